@@ -1,0 +1,106 @@
+// Facilities whose Linux back end is not part of this build yet. Each behaves like a machine that
+// lacks the facility (no HID interfaces, no tray, no audio device ...), which every caller already
+// handles, rather than failing in some new way.
+#include "platform/AudioCapture.h"
+#include "platform/Backend.h"
+#include "platform/Hid.h"
+#include "platform/Http.h"
+#include "platform/KeyHook.h"
+#include "platform/ScreenCapture.h"
+#include "platform/Tray.h"
+#include "platform/VirtualInput.h"
+
+namespace platform {
+namespace {
+
+class NoHid final : public Hid {
+ public:
+  std::vector<HidInterfaceInfo> Enumerate() override { return {}; }
+  std::unique_ptr<HidDevice> Open(const std::wstring&) override { return nullptr; }
+  void SetPlugListener(std::function<void(const HidPlugEvent&)>) override {}
+};
+
+class NoVirtualInput final : public VirtualInput {
+ public:
+  bool IsInstalled() override { return false; }
+  bool Install() override { return false; }
+  bool WriteReport(std::span<const uint8_t>) override { return false; }
+  bool SetFilterTable(std::span<const uint16_t>) override { return false; }
+  bool StartFilter() override { return false; }
+  void StopFilter() override {}
+  std::optional<FilterKeyEvent> WaitFilterEvent(std::chrono::milliseconds) override {
+    return std::nullopt;
+  }
+};
+
+class NoKeyHook final : public KeyHook {
+ public:
+  bool Install(std::function<bool(const KeyHookEvent&)>) override { return false; }
+  void Uninstall() override {}
+  std::wstring KeyName(uint32_t, bool) override { return {}; }
+};
+
+class NoAudioCapture final : public AudioCapture {
+ public:
+  bool Open() override { return false; }
+  void Close() override {}
+  bool Read(AudioPacket&, std::chrono::milliseconds) override { return false; }
+  void SetDefaultDeviceListener(std::function<void()>) override {}
+};
+
+class NoScreenCapture final : public ScreenCapture {
+ public:
+  bool Capture(int, int, ScreenImage&) override { return false; }
+};
+
+class NoHttp final : public Http {
+ public:
+  Result Get(const std::string&, const std::function<bool(std::span<const char>)>&,
+             int& status) override {
+    status = 0;
+    return Result::ConnectFailed;
+  }
+};
+
+class NoTray final : public Tray {
+ public:
+  bool Add(const std::filesystem::path&, const std::wstring&,
+           std::function<void(TrayEvent)>) override {
+    return false;
+  }
+  bool SetTip(const std::wstring&) override { return false; }
+  void Remove() override {}
+};
+
+}  // namespace
+
+template <>
+std::shared_ptr<Hid> MakeRealBackend<Hid>() {
+  return std::make_shared<NoHid>();
+}
+template <>
+std::shared_ptr<VirtualInput> MakeRealBackend<VirtualInput>() {
+  return std::make_shared<NoVirtualInput>();
+}
+template <>
+std::shared_ptr<KeyHook> MakeRealBackend<KeyHook>() {
+  return std::make_shared<NoKeyHook>();
+}
+template <>
+std::shared_ptr<AudioCapture> MakeRealBackend<AudioCapture>() {
+  return std::make_shared<NoAudioCapture>();
+}
+template <>
+std::shared_ptr<ScreenCapture> MakeRealBackend<ScreenCapture>() {
+  return std::make_shared<NoScreenCapture>();
+}
+template <>
+std::shared_ptr<Http> MakeRealBackend<Http>() {
+  return std::make_shared<NoHttp>();
+}
+template <>
+std::shared_ptr<Tray> MakeRealBackend<Tray>() {
+  return std::make_shared<NoTray>();
+}
+
+}  // namespace platform
