@@ -1,0 +1,168 @@
+// The program's main window on a real X server with the simulated keyboard: the working state,
+// tabs switched by real clicks, a second start, `keyvanectl quit`, the no-device state, and the
+// tray icon in a real tray host whose menu ends the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/Image.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWindowOnX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
+    ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
+    for (const char* folder : {"config", "data", "run"})
+      std::filesystem::create_directories(scratch_.Path() / folder);
+    std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
+  }
+
+  std::vector<std::string> Environment() const {
+    return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
+            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
+            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
+  }
+
+  std::string Xdotool(const std::vector<std::string>& arguments) {
+    return RunProgram("/usr/bin/xdotool", arguments, {x_.Environment()}).output;
+  }
+
+  std::string WaitForWindow(const std::vector<std::string>& search) {
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
+      std::vector<std::string> arguments{"search"};
+      arguments.insert(arguments.end(), search.begin(), search.end());
+      std::istringstream found(Xdotool(arguments));
+      std::string id;
+      if (found >> id) return id;
+    }
+    return {};
+  }
+
+  std::shared_ptr<platform::Image> Shot(const std::string& window, const std::string& name) {
+    const auto file = std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-" + name + ".png");
+    RunProgram("/usr/bin/import", {"-window", window, file.string()}, {x_.Environment()});
+    return platform::Image::LoadFile(file);
+  }
+
+  // Takes shots until `ready` holds for one (the window may still be drawing).
+  std::shared_ptr<platform::Image> ShotWhen(
+      const std::string& window, const std::string& name,
+      const std::function<bool(const platform::Image&)>& ready) {
+    std::shared_ptr<platform::Image> shot;
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+      shot = Shot(window, name);
+      if (shot && ready(*shot)) return shot;
+    }
+    return shot;
+  }
+
+  void Click(const std::string& window, int x, int y, int button = 1) {
+    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+             std::to_string(button)});
+  }
+
+  ScratchFolder scratch_;
+  XvfbDisplay x_;
+};
+
+// A fingerprint of the caption's page title and icon.
+uint64_t CaptionPrint(const platform::Image& shot) {
+  uint64_t print = 1469598103934665603ull;
+  for (int y = 9; y < 41; y += 2)
+    for (int x = 90; x < 300; x += 2)
+      print = (print ^ shot.Pixel(x, y)) * 1099511628211ull;
+  return print;
+}
+
+bool HasBrightPixelIn(const platform::Image& shot, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if ((shot.Pixel(x, y) & 0xFF) > 160) return true;
+  return false;
+}
+
+TEST_F(MainWindowOnX11, WorkingStateTabsSecondStartAndQuit) {
+  ChildProcess program("Keyvane", {"--simulate"}, Environment());
+  ASSERT_TRUE(program.Started());
+  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+  ASSERT_FALSE(window.empty());
+  // The working state shows the tab strip (the key assignment tab's icon at its place).
+  auto shot = ShotWhen(window, "working", [](const platform::Image& image) {
+    return HasBrightPixelIn(image, 20, 140, 60, 180);
+  });
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(HasBrightPixelIn(*shot, 20, 140, 60, 180)) << "no tab strip in the working state";
+  std::set<uint64_t> captions{CaptionPrint(*shot)};
+  // Macros, lighting, settings: each click changes the caption's title and icon.
+  const struct {
+    const char* name;
+    int y;
+  } tabs[] = {{"macros", 260}, {"lighting", 340}, {"settings", 720 - 71}};
+  for (const auto& tab : tabs) {
+    const uint64_t before = CaptionPrint(*shot);
+    Click(window, 40, tab.y);
+    shot = ShotWhen(window, tab.name,
+                    [&](const platform::Image& image) { return CaptionPrint(image) != before; });
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(captions.insert(CaptionPrint(*shot)).second) << tab.name;
+  }
+
+  // A second start brings the first window forward and ends at once.
+  ChildProcess second("Keyvane", {"--simulate"}, Environment());
+  EXPECT_EQ(second.Wait(30s), 0);
+
+  const ProgramResult quit = RunProgram("keyvanectl", {"quit"}, Environment());
+  EXPECT_EQ(quit.exit_code, 0) << quit.output;
+  EXPECT_EQ(program.Wait(20s), 0);
+}
+
+TEST_F(MainWindowOnX11, WithoutKeyboardTheHomePageShowsTheNoDeviceText) {
+  ChildProcess program("Keyvane", {}, Environment());
+  ASSERT_TRUE(program.Started());
+  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+  ASSERT_FALSE(window.empty());
+  const auto shot = ShotWhen(window, "no-device", [](const platform::Image& image) {
+    return HasBrightPixelIn(image, 400, 285, 880, 313);
+  });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(HasBrightPixelIn(*shot, 400, 285, 880, 313)) << "no text on the home page";
+  EXPECT_FALSE(HasBrightPixelIn(*shot, 20, 140, 60, 180)) << "the tab strip shows";
+  EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
+  EXPECT_EQ(program.Wait(20s), 0);
+}
+
+TEST_F(MainWindowOnX11, TrayIconSitsInATrayHostAndItsMenuExits) {
+  // Skipped (77) where no tray host can be had.
+  if (!std::filesystem::exists("/usr/bin/trayer")) std::exit(XvfbDisplay::kSkipCode);
+  ChildProcess tray_host("/usr/bin/trayer", {"--edge", "bottom", "--align", "right"},
+                         {x_.Environment()});
+  ChildProcess program("Keyvane", {"--simulate"}, Environment());
+  ASSERT_TRUE(program.Started());
+  // The icon docks as soon as both are up, whichever came first.
+  const std::string icon = WaitForWindow({"--classname", "keyvane-tray"});
+  ASSERT_FALSE(icon.empty());
+  const auto root = ShotWhen("root", "tray", [](const platform::Image&) { return true; });
+  ASSERT_TRUE(root);
+  Click(icon, 10, 10, 3);
+  const std::string menu = WaitForWindow({"--onlyvisible", "--name", "^Menu Window$"});
+  ASSERT_FALSE(menu.empty());
+  Click(menu, 110, 52);  // the second item: exit
+  EXPECT_EQ(program.Wait(20s), 0);
+}
+
+}  // namespace
