@@ -16,9 +16,9 @@ CEditWindow::~CEditWindow() = default;
 void CEditWindow::Open(const CRect& rect, const std::wstring& text, const Look& look) {
   if (!manager_ || !manager_->GetPaintWnd() || rect.IsRectEmpty()) return;
   if (!field_)
-    field_ = std::make_unique<platform::TextField>(manager_->GetPaintWnd(),
-                                                   static_cast<platform::TextFieldListener*>(this));
-  platform::TextFieldOptions options;
+    field_ =
+        std::make_unique<TextField>(manager_->GetPaintWnd(), static_cast<TextFieldListener*>(this));
+  TextFieldOptions options;
   options.font.family = Manager::GetFontName();
   options.font.pixel_size = look.font_size;
   options.font.bold = (look.font_style & FontStyleBold) != 0;

@@ -3,16 +3,16 @@
 #include <functional>
 #include <memory>
 
-#include "platform/TextField.h"
+#include "ui/core/TextField.h"
 #include "ui/widgets/InPlaceEditor.h"
 
 namespace LumoUI {
 
 class PaintManager;
 
-// The in-place editor of lists: the platform's text field over a row, in the list's colours and
+// The in-place editor of lists: a text field (TextField) over a row, in the list's colours and
 // font. Enter and the loss of the keyboard focus ask the list to end the edit.
-class CEditWindow final : public InPlaceEditor, private platform::TextFieldListener {
+class CEditWindow final : public InPlaceEditor, private TextFieldListener {
  public:
   CEditWindow(PaintManager* manager, std::function<void()> end_edit);
   ~CEditWindow() override;
@@ -20,7 +20,7 @@ class CEditWindow final : public InPlaceEditor, private platform::TextFieldListe
   void Open(const CRect& rect, const std::wstring& text, const Look& look) override;
   std::wstring GetText() override;
   void Close() override;
-  platform::TextField* GetField() { return field_.get(); }
+  TextField* GetField() { return field_.get(); }
 
  private:
   void OnTextFieldEnter() override;
@@ -28,7 +28,7 @@ class CEditWindow final : public InPlaceEditor, private platform::TextFieldListe
 
   PaintManager* manager_;
   std::function<void()> end_edit_;
-  std::unique_ptr<platform::TextField> field_;
+  std::unique_ptr<TextField> field_;
 };
 
 }  // namespace LumoUI

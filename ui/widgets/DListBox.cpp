@@ -51,7 +51,7 @@ CRect DListBox::EditRectFor(int index) const {
 
 bool DListBox::ShowEdit() {
   const int row = GetCurSel();
-  // The platform's text field serves unless another editor was set.
+  // The text field (TextField) serves unless another editor was set.
   if (!editor_ && GetManager())
     editor_ = std::make_unique<CEditWindow>(GetManager(), [this] { CommitEdit(); });
   if (!show_edit || !IsEnabled() || row < 0 || !editor_) return false;

@@ -58,8 +58,8 @@ std::wstring MEdit::GetEditText() {
   return IsEditOpen() ? field_->Text() : GetTitle();
 }
 
-platform::TextFieldOptions MEdit::FieldOptions() const {
-  platform::TextFieldOptions options;
+TextFieldOptions MEdit::FieldOptions() const {
+  TextFieldOptions options;
   options.font = GetDrawFont();
   options.text_argb = GetTextColor().argb;
   options.back_argb =
@@ -81,8 +81,8 @@ bool MEdit::OpenEdit() {
   PaintManager* manager = GetManager();
   if (read_only || !IsEnabled() || !manager || !manager->GetPaintWnd()) return false;
   if (!field_)
-    field_ = std::make_unique<platform::TextField>(manager->GetPaintWnd(),
-                                                   static_cast<platform::TextFieldListener*>(this));
+    field_ =
+        std::make_unique<TextField>(manager->GetPaintWnd(), static_cast<TextFieldListener*>(this));
   field_->SetOptions(FieldOptions());
   const CRect area = GetTextRect();
   platform::Windows& windows = platform::Get<platform::Windows>();

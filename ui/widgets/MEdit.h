@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/TextField.h"
 #include "ui/core/MControlFont.h"
+#include "ui/core/TextField.h"
 
 namespace LumoUI {
 
-// A single-line edit: the library draws its text, and a press opens the platform's text field
+// A single-line edit: the library draws its text, and a press opens the text field (TextField)
 // over the text area to edit it. While the field is open every change is copied back at once
 // (code 26); closing sends code 29. The options are public data, in this order, because the
 // program sets some of them directly.
-class MEdit : public MControlFont, private platform::TextFieldListener {
+class MEdit : public MControlFont, private TextFieldListener {
  public:
   enum State : int { StateNormal = 0, StateHover = 1, StateEditing = 2, StateDisabled = 3 };
   static constexpr int kDefaultLimit = 120;
@@ -39,7 +39,7 @@ class MEdit : public MControlFont, private platform::TextFieldListener {
   // The field's text while it is open, else the stored text.
   virtual std::wstring GetEditText();
   virtual bool IsEditOpen() const { return field_ && field_->IsOpen(); }
-  platform::TextField* GetEditWindow() { return field_.get(); }
+  TextField* GetEditWindow() { return field_.get(); }
   int GetState() const { return state_; }
   int GetIconState() const { return icon_state_; }
   // Opens the field over the text area; false when read-only, disabled or no window is made.
@@ -68,7 +68,7 @@ class MEdit : public MControlFont, private platform::TextFieldListener {
   // Draws the text over the text area; the frame and the icon are drawn already.
   virtual void DrawEditText(platform::Painter& painter);
   // What the field accepts and how it looks, from the options above.
-  platform::TextFieldOptions FieldOptions() const;
+  TextFieldOptions FieldOptions() const;
 
  private:
   void OnTextFieldChanged() override;
@@ -80,7 +80,7 @@ class MEdit : public MControlFont, private platform::TextFieldListener {
   int icon_state_ = 0;
   int state_;
   CRect text_rect_;
-  std::unique_ptr<platform::TextField> field_;
+  std::unique_ptr<TextField> field_;
 };
 
 }  // namespace LumoUI

@@ -1,11 +1,11 @@
 #include "ui/widgets/MRichEdit.h"
 
 #include "platform/Backend.h"
-#include "platform/TextEditKeys.h"
-#include "platform/TextLineLayout.h"
 #include "platform/Windows.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
+#include "ui/core/TextEditKeys.h"
+#include "ui/core/TextLineLayout.h"
 
 namespace LumoUI {
 namespace {
@@ -68,10 +68,10 @@ void MRichEdit::Edited(bool changed) {
   const std::wstring shown = ShownText();
   const platform::Font font = GetDrawFont();
   const CRect area = GetTextRect();
-  scroll_ = platform::TextLineLayout(shown, font, area.Width(), Alignment(), scroll_)
-                .ScrollFor(buffer_.Caret());
+  scroll_ =
+      TextLineLayout(shown, font, area.Width(), Alignment(), scroll_).ScrollFor(buffer_.Caret());
   if (PaintManager* manager = GetManager()) {
-    platform::TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
+    TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
     manager->SetCaretPos(this, area.left + layout.X(buffer_.Caret()), area.top);
     manager->ShowCaret(1);  // visible at once after every key
   }
@@ -88,7 +88,7 @@ int MRichEdit::OnControlLButtonDown(unsigned flags, CPoint point) {
   // A press in the open edit moves the caret there (Shift: selects up to there).
   const std::wstring shown = ShownText();
   const platform::Font font = GetDrawFont();
-  platform::TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
+  TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
   buffer_.MoveTo(layout.IndexAt(point.x - area.left), (flags & platform::MK_SHIFT) != 0);
   Edited(false);
   return 1;
@@ -99,10 +99,10 @@ int MRichEdit::OnControlKeyDown(unsigned virtual_key, unsigned repeat, unsigned 
   // The manager's modifier value: 16 Shift, 17 Ctrl (with Shift or not), 18 Alt.
   const bool control = (modifiers & 1) != 0;
   const bool shift = modifiers == 16;
-  const platform::TextEditOutcome outcome =
-      platform::ApplyTextEditKey(buffer_, FieldOptions(), virtual_key, shift, control);
+  const TextEditOutcome outcome =
+      ApplyTextEditKey(buffer_, FieldOptions(), virtual_key, shift, control);
   switch (outcome) {
-    case platform::TextEditOutcome::Enter:
+    case TextEditOutcome::Enter:
       // Enter ends the editing as leaving the edit does.
       if (GetManager() && GetManager()->GetFocusControl() == this) {
         GetManager()->SetFocusControl(nullptr);
@@ -110,11 +110,11 @@ int MRichEdit::OnControlKeyDown(unsigned virtual_key, unsigned repeat, unsigned 
         CloseEdit();
       }
       break;
-    case platform::TextEditOutcome::Moved:
-    case platform::TextEditOutcome::Changed:
-      Edited(outcome == platform::TextEditOutcome::Changed);
+    case TextEditOutcome::Moved:
+    case TextEditOutcome::Changed:
+      Edited(outcome == TextEditOutcome::Changed);
       break;
-    case platform::TextEditOutcome::Ignored:
+    case TextEditOutcome::Ignored:
       break;
   }
   // Every key belongs to the open edit (Space types a space instead of clicking it).
@@ -123,8 +123,7 @@ int MRichEdit::OnControlKeyDown(unsigned virtual_key, unsigned repeat, unsigned 
 
 int MRichEdit::OnControlChar(wchar_t character) {
   if (!open_) return 0;
-  if (platform::ApplyTextEditChar(buffer_, FieldOptions(), character) ==
-      platform::TextEditOutcome::Changed) {
+  if (ApplyTextEditChar(buffer_, FieldOptions(), character) == TextEditOutcome::Changed) {
     Edited(true);
   }
   return 1;
@@ -138,7 +137,7 @@ void MRichEdit::DrawEditText(platform::Painter& painter) {
   const std::wstring shown = ShownText();
   const platform::Font font = GetDrawFont();
   const CRect area = GetTextRect();
-  platform::TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
+  TextLineLayout layout(shown, font, area.Width(), Alignment(), scroll_);
   painter.Save();
   painter.ClipTo(area.ToPlatform());
   if (buffer_.HasSelection()) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TextEditBuffer.h"
+#include "ui/core/TextEditBuffer.h"
 #include "ui/widgets/MEdit.h"
 
 namespace LumoUI {
@@ -22,7 +22,7 @@ class MRichEdit : public MEdit {
   bool IsEditOpen() const override { return open_; }
   bool OpenEdit() override;
   void CloseEdit() override;
-  const platform::TextEditBuffer& Buffer() const { return buffer_; }
+  const TextEditBuffer& Buffer() const { return buffer_; }
 
   int OnControlLButtonDown(unsigned flags, CPoint point) override;
   int OnControlKeyDown(unsigned virtual_key, unsigned repeat, unsigned modifiers) override;
@@ -38,7 +38,7 @@ class MRichEdit : public MEdit {
   std::wstring ShownText() const;
   platform::TextAlign Alignment() const;
 
-  platform::TextEditBuffer buffer_;
+  TextEditBuffer buffer_;
   bool open_ = false;
   int scroll_ = 0;  // pixels of text hidden at the left
 };

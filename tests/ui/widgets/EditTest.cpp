@@ -1,10 +1,10 @@
-// The platform's text field, MEdit on top of it and the list rename through it, on the headless
+// LumoUI's text field, MEdit on top of it and the list rename through it, on the headless
 // back end with injected keys and text.
 #include <gtest/gtest.h>
 
-#include "platform/TextField.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/core/Notifications.h"
+#include "ui/core/TextField.h"
 #include "ui/widgets/DListBox.h"
 #include "ui/widgets/MEdit.h"
 #include "ui/widgets/MPanel.h"
@@ -22,13 +22,13 @@ std::vector<unsigned> Codes(const std::vector<uitest::Notice>& notices) {
   return codes;
 }
 
-class TextFieldTest : public testing::Test, public platform::TextFieldListener {
+class TextFieldTest : public testing::Test, public LumoUI::TextFieldListener {
  protected:
   void OnTextFieldChanged() override { ++changes; }
   void OnTextFieldEnter() override { ++enters; }
   void OnTextFieldFocusLost() override { ++focus_losses; }
 
-  platform::TextField& Open(const std::wstring& text, platform::TextFieldOptions options = {}) {
+  LumoUI::TextField& Open(const std::wstring& text, LumoUI::TextFieldOptions options = {}) {
     field.SetOptions(options);
     EXPECT_TRUE(field.Open({150, 150, 350, 174}, text));
     window.Pump();
@@ -48,7 +48,7 @@ class TextFieldTest : public testing::Test, public platform::TextFieldListener {
   }
 
   uitest::TestWindow window;
-  platform::TextField field{window.id, this};
+  LumoUI::TextField field{window.id, this};
   int changes = 0, enters = 0, focus_losses = 0;
 };
 
@@ -71,7 +71,7 @@ TEST_F(TextFieldTest, TypingRespectsLimitAndDigitsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::TextFieldOptions options;
+    LumoUI::TextFieldOptions options;
     options.limit = c.limit;
     options.digits_only = c.digits_only;
     Open(c.start, options);
@@ -123,7 +123,7 @@ TEST_F(TextFieldTest, CaretSelectionAndClipboard) {
 }
 
 TEST_F(TextFieldTest, PasswordKeepsItsTextAndFocusLossIsReported) {
-  platform::TextFieldOptions options;
+  LumoUI::TextFieldOptions options;
   options.password = true;
   options.password_char = L'#';
   Open(L"", options);

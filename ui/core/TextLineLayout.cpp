@@ -1,12 +1,12 @@
-#include "platform/TextLineLayout.h"
+#include "ui/core/TextLineLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace platform {
+namespace LumoUI {
 
-TextLineLayout::TextLineLayout(const std::wstring& shown, const Font& font, int room,
-                               TextAlign align, int scroll)
+TextLineLayout::TextLineLayout(const std::wstring& shown, const platform::Font& font, int room,
+                               platform::TextAlign align, int scroll)
     : shown_(shown), font_(font), room_(room), align_(align), scroll_(scroll) {
   full_ = Width(static_cast<int>(shown_.size()));
 }
@@ -19,8 +19,8 @@ int TextLineLayout::Width(int count) {
 int TextLineLayout::X(int index) {
   int origin = -scroll_;
   if (full_ <= room_) {
-    if (align_ == TextAlign::Center) origin = (room_ - full_) / 2;
-    if (align_ == TextAlign::Far) origin = room_ - full_;
+    if (align_ == platform::TextAlign::Center) origin = (room_ - full_) / 2;
+    if (align_ == platform::TextAlign::Far) origin = room_ - full_;
   }
   return origin + Width(index);
 }
@@ -45,4 +45,4 @@ int TextLineLayout::ScrollFor(int index) {
   return std::clamp(scroll, 0, full_ - room_ + 1);
 }
 
-}  // namespace platform
+}  // namespace LumoUI

@@ -5,18 +5,18 @@
 
 #include "platform/Image.h"
 #include "platform/Painter.h"
-#include "platform/TextEditBuffer.h"
-#include "platform/TextLineLayout.h"
 #include "platform/Windows.h"
+#include "ui/core/TextEditBuffer.h"
+#include "ui/core/TextLineLayout.h"
 
-namespace platform {
+namespace LumoUI {
 
 // How a text field looks and what it accepts.
 struct TextFieldOptions {
-  Font font;
+  platform::Font font;
   uint32_t text_argb = 0xFFFFFFFF;
   uint32_t back_argb = 0xFF061835;
-  TextAlign align = TextAlign::Near;
+  platform::TextAlign align = platform::TextAlign::Near;
   int limit = 0;  // characters; 0: none
   bool digits_only = false;
   bool password = false;
@@ -42,12 +42,12 @@ class TextFieldListener {
 // and selection with the Painter; the mouse and Shift with the arrows select, Home and End jump,
 // Backspace and Delete erase, Ctrl+A/C/X/V select all and use the desktop's clipboard. The limit
 // and digits only hold for typing and pasting alike.
-class TextField final : public WindowHandler {
+class TextField final : public platform::WindowHandler {
  public:
   static constexpr const wchar_t* kClassName = L"FSEditWindow";
   static constexpr int kMargin = 2;
 
-  TextField(WindowId owner, TextFieldListener* listener);
+  TextField(platform::WindowId owner, TextFieldListener* listener);
   ~TextField() override;
   TextField(const TextField&) = delete;
   TextField& operator=(const TextField&) = delete;
@@ -58,21 +58,22 @@ class TextField final : public WindowHandler {
   // Moves the field over `screen_rect`, gives it `text` with the caret after the last character
   // and nothing selected, shows it without activating and gives it the keyboard focus. The
   // window is made on first use; false when it cannot be.
-  bool Open(const Rect& screen_rect, const std::wstring& text);
+  bool Open(const platform::Rect& screen_rect, const std::wstring& text);
   // Hides the field and hands the keyboard focus back to the owner; no focus-lost notice.
   void Close();
   bool IsOpen() const { return open_; }
-  WindowId Window() const { return window_; }
+  platform::WindowId Window() const { return window_; }
 
   const std::wstring& Text() const { return buffer_.Text(); }
   const TextEditBuffer& Buffer() const { return buffer_; }
   // What the field shows: the text, or one password character per character.
   std::wstring ShownText() const;
 
-  LParam OnWindowMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam) override;
+  platform::LParam OnWindowMessage(platform::WindowId window, uint32_t message,
+                                   platform::WParam wparam, platform::LParam lparam) override;
 
  private:
-  void OnKeyDown(uint32_t key, LParam flags);
+  void OnKeyDown(uint32_t key, platform::LParam flags);
   void OnChar(wchar_t character);
   // After an edit: repaint and, when the text changed, tell the listener.
   void Edited(bool changed);
@@ -83,16 +84,16 @@ class TextField final : public WindowHandler {
   void Paint();
   void RestartBlink();
 
-  WindowId owner_;
+  platform::WindowId owner_;
   TextFieldListener* listener_;
   TextFieldOptions options_;
   TextEditBuffer buffer_;
-  WindowId window_ = 0;
+  platform::WindowId window_ = 0;
   bool open_ = false;
   bool caret_on_ = true;
   bool selecting_ = false;
   int scroll_ = 0;  // pixels of text hidden at the left
-  Image back_buffer_;
+  platform::Image back_buffer_;
 };
 
-}  // namespace platform
+}  // namespace LumoUI

@@ -1,8 +1,8 @@
-#include "platform/TextEditBuffer.h"
+#include "ui/core/TextEditBuffer.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace LumoUI {
 
 void TextEditBuffer::Reset(const std::wstring& text) {
   text_ = limit_ > 0 && static_cast<int>(text.size()) > limit_ ? text.substr(0, limit_) : text;
@@ -65,4 +65,4 @@ bool TextEditBuffer::DeleteForward() {
   return true;
 }
 
-}  // namespace platform
+}  // namespace LumoUI

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/TextEditBuffer.h"
-#include "platform/TextField.h"
+#include "ui/core/TextEditBuffer.h"
+#include "ui/core/TextField.h"
 
-namespace platform {
+namespace LumoUI {
 
 // What an editing key or a typed character did to the text being edited.
 enum class TextEditOutcome { Ignored, Moved, Changed, Enter };
@@ -21,4 +21,4 @@ TextEditOutcome ApplyTextEditKey(TextEditBuffer& buffer, const TextFieldOptions&
 TextEditOutcome ApplyTextEditChar(TextEditBuffer& buffer, const TextFieldOptions& options,
                                   wchar_t character);
 
-}  // namespace platform
+}  // namespace LumoUI

@@ -1,29 +1,29 @@
-#include "platform/TextField.h"
+#include "ui/core/TextField.h"
 
 #include <algorithm>
 
 #include "platform/Backend.h"
-#include "platform/TextEditKeys.h"
+#include "ui/core/TextEditKeys.h"
 
-namespace platform {
+namespace LumoUI {
 namespace {
 
 constexpr uint64_t kBlinkTimer = 1;
 constexpr uint32_t kSelectionArgb = 0xFF3B82D0;
 
-Windows& Desktop() {
-  return Get<Windows>();
+platform::Windows& Desktop() {
+  return platform::Get<platform::Windows>();
 }
 
 }  // namespace
 
-TextField::TextField(WindowId owner, TextFieldListener* listener)
+TextField::TextField(platform::WindowId owner, TextFieldListener* listener)
     : owner_(owner), listener_(listener) {}
 
 TextField::~TextField() {
   open_ = false;
   if (window_) {
-    const WindowId window = window_;
+    const platform::WindowId window = window_;
     window_ = 0;
     Desktop().Destroy(window);
   }
@@ -41,15 +41,15 @@ std::wstring TextField::ShownText() const {
   return std::wstring(buffer_.Text().size(), options_.password_char);
 }
 
-bool TextField::Open(const Rect& screen_rect, const std::wstring& text) {
-  Windows& windows = Desktop();
+bool TextField::Open(const platform::Rect& screen_rect, const std::wstring& text) {
+  platform::Windows& windows = Desktop();
   if (!window_) {
-    WindowParams params;
+    platform::WindowParams params;
     params.owner = owner_;
     params.class_name = kClassName;
-    params.class_style = CS_DBLCLKS;
-    params.style = WS_POPUP;
-    params.ex_style = WS_EX_TOOLWINDOW;
+    params.class_style = platform::CS_DBLCLKS;
+    params.style = platform::WS_POPUP;
+    params.ex_style = platform::WS_EX_TOOLWINDOW;
     params.rect = screen_rect;
     params.handler = this;
     window_ = windows.Create(params);
@@ -61,7 +61,7 @@ bool TextField::Open(const Rect& screen_rect, const std::wstring& text) {
   scroll_ = 0;
   open_ = true;
   KeepCaretVisible();
-  windows.Show(window_, SW_SHOWNOACTIVATE);
+  windows.Show(window_, platform::SW_SHOWNOACTIVATE);
   windows.Invalidate(window_, nullptr);
   windows.SetFocus(window_);
   RestartBlink();
@@ -72,58 +72,59 @@ void TextField::Close() {
   if (!open_) return;
   open_ = false;
   selecting_ = false;
-  Windows& windows = Desktop();
+  platform::Windows& windows = Desktop();
   windows.KillTimer(window_, kBlinkTimer);
   if (windows.GetCapture() == window_) windows.ReleaseCapture();
-  windows.Show(window_, SW_HIDE);
+  windows.Show(window_, platform::SW_HIDE);
   if (windows.GetFocus() == window_) windows.SetFocus(owner_);
 }
 
-LParam TextField::OnWindowMessage(WindowId, uint32_t message, WParam wparam, LParam lparam) {
+platform::LParam TextField::OnWindowMessage(platform::WindowId, uint32_t message,
+                                            platform::WParam wparam, platform::LParam lparam) {
   if (!window_) return 0;
-  const Point point = PointFromParam(lparam);
+  const platform::Point point = platform::PointFromParam(lparam);
   switch (message) {
-    case WM_PAINT:
+    case platform::WM_PAINT:
       Paint();
       return 0;
-    case WM_TIMER:
+    case platform::WM_TIMER:
       if (wparam == kBlinkTimer) {
         caret_on_ = !caret_on_;
         Desktop().Invalidate(window_, nullptr);
       }
       return 0;
-    case WM_KEYDOWN:
+    case platform::WM_KEYDOWN:
       if (open_) OnKeyDown(static_cast<uint32_t>(wparam), lparam);
       return 0;
-    case WM_CHAR:
+    case platform::WM_CHAR:
       if (open_) OnChar(static_cast<wchar_t>(wparam));
       return 0;
-    case WM_LBUTTONDOWN:
+    case platform::WM_LBUTTONDOWN:
       if (!open_) return 0;
       if (Desktop().GetFocus() != window_) Desktop().SetFocus(window_);
       Desktop().SetCapture(window_);
       selecting_ = true;
-      buffer_.MoveTo(IndexAt(point.x), (wparam & MK_SHIFT) != 0);
+      buffer_.MoveTo(IndexAt(point.x), (wparam & platform::MK_SHIFT) != 0);
       Edited(false);
       return 0;
-    case WM_MOUSEMOVE:
+    case platform::WM_MOUSEMOVE:
       if (selecting_) {
         buffer_.MoveTo(IndexAt(point.x), true);
         Edited(false);
       }
       return 0;
-    case WM_LBUTTONUP:
+    case platform::WM_LBUTTONUP:
       selecting_ = false;
       if (Desktop().GetCapture() == window_) Desktop().ReleaseCapture();
       return 0;
-    case WM_LBUTTONDBLCLK:
+    case platform::WM_LBUTTONDBLCLK:
       buffer_.SelectAll();
       Edited(false);
       return 0;
-    case WM_SETFOCUS:
+    case platform::WM_SETFOCUS:
       RestartBlink();
       return 0;
-    case WM_KILLFOCUS:
+    case platform::WM_KILLFOCUS:
       Desktop().KillTimer(window_, kBlinkTimer);
       caret_on_ = false;
       Desktop().Invalidate(window_, nullptr);
@@ -134,9 +135,10 @@ LParam TextField::OnWindowMessage(WindowId, uint32_t message, WParam wparam, LPa
   }
 }
 
-void TextField::OnKeyDown(uint32_t key, LParam flags) {
-  const TextEditOutcome outcome = ApplyTextEditKey(
-      buffer_, options_, key, (flags & KEY_SHIFT_HELD) != 0, (flags & KEY_CONTROL_HELD) != 0);
+void TextField::OnKeyDown(uint32_t key, platform::LParam flags) {
+  const TextEditOutcome outcome =
+      ApplyTextEditKey(buffer_, options_, key, (flags & platform::KEY_SHIFT_HELD) != 0,
+                       (flags & platform::KEY_CONTROL_HELD) != 0);
   if (outcome == TextEditOutcome::Enter) {
     if (listener_) listener_->OnTextFieldEnter();
     return;
@@ -184,14 +186,14 @@ void TextField::RestartBlink() {
 }
 
 void TextField::Paint() {
-  Windows& windows = Desktop();
+  platform::Windows& windows = Desktop();
   windows.BeginPaint(window_);
-  const Rect client = windows.GetClientRect(window_);
+  const platform::Rect client = windows.GetClientRect(window_);
   if (client.Width() <= 0 || client.Height() <= 0) return;
   if (back_buffer_.Width() != client.Width() || back_buffer_.Height() != client.Height())
-    back_buffer_ = Image(client.Width(), client.Height());
+    back_buffer_ = platform::Image(client.Width(), client.Height());
   {
-    Painter painter(back_buffer_);
+    platform::Painter painter(back_buffer_);
     painter.ClearRect(client, options_.back_argb);
     if (buffer_.HasSelection()) {
       const int left = std::max(TextX(buffer_.SelectionStart()), 0);
@@ -201,8 +203,8 @@ void TextField::Paint() {
     const int origin = TextX(0);
     painter.ClipTo({kMargin, 0, client.Width() - kMargin, client.Height()});
     painter.DrawText(ShownText(), options_.font,
-                     {origin, 0, origin + Image::kMaxSide, client.Height()}, TextAlign::Near,
-                     TextAlign::Center, options_.text_argb);
+                     {origin, 0, origin + platform::Image::kMaxSide, client.Height()},
+                     platform::TextAlign::Near, platform::TextAlign::Center, options_.text_argb);
     if (caret_on_ && open_ && windows.GetFocus() == window_) {
       const int x = TextX(buffer_.Caret());
       painter.FillRect({x, 2, x + 1, client.Height() - 2}, options_.text_argb);
@@ -211,4 +213,4 @@ void TextField::Paint() {
   windows.Present(window_, back_buffer_, client, false);
 }
 
-}  // namespace platform
+}  // namespace LumoUI

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace LumoUI {
 
 // The text of a single-line field with its caret and selection, and the rules of what may be
 // typed: a length limit and digits only. Positions are character indexes; the selection runs
@@ -46,4 +46,4 @@ class TextEditBuffer {
   bool digits_only_ = false;
 };
 
-}  // namespace platform
+}  // namespace LumoUI

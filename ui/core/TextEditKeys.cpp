@@ -1,10 +1,10 @@
-#include "platform/TextEditKeys.h"
+#include "ui/core/TextEditKeys.h"
 
 #include "platform/Backend.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
 
-namespace platform {
+namespace LumoUI {
 namespace {
 
 constexpr uint32_t kCtrlA = 'A', kCtrlC = 'C', kCtrlV = 'V', kCtrlX = 'X';
@@ -15,7 +15,7 @@ TextEditOutcome ChangedIf(bool changed) {
 
 void Copy(const TextEditBuffer& buffer, const TextFieldOptions& options) {
   if (options.password || !buffer.HasSelection()) return;
-  Get<Windows>().SetClipboardText(buffer.SelectedText());
+  platform::Get<platform::Windows>().SetClipboardText(buffer.SelectedText());
 }
 
 }  // namespace
@@ -24,9 +24,9 @@ TextEditOutcome ApplyTextEditKey(TextEditBuffer& buffer, const TextFieldOptions&
                                  uint32_t key, bool shift, bool control) {
   const bool editable = !options.read_only;
   switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT: {
-      const bool left = key == VK_LEFT;
+    case platform::VK_LEFT:
+    case platform::VK_RIGHT: {
+      const bool left = key == platform::VK_LEFT;
       if (!shift && buffer.HasSelection()) {
         // An arrow without Shift drops the selection at its edge on that side.
         buffer.MoveTo(left ? buffer.SelectionStart() : buffer.SelectionEnd(), false);
@@ -35,17 +35,17 @@ TextEditOutcome ApplyTextEditKey(TextEditBuffer& buffer, const TextFieldOptions&
       }
       return TextEditOutcome::Moved;
     }
-    case VK_HOME:
+    case platform::VK_HOME:
       buffer.MoveTo(0, shift);
       return TextEditOutcome::Moved;
-    case VK_END:
+    case platform::VK_END:
       buffer.MoveTo(static_cast<int>(buffer.Text().size()), shift);
       return TextEditOutcome::Moved;
-    case VK_BACK:
+    case platform::VK_BACK:
       return ChangedIf(editable && buffer.DeleteBackward());
-    case VK_DELETE:
+    case platform::VK_DELETE:
       return ChangedIf(editable && buffer.DeleteForward());
-    case VK_RETURN:
+    case platform::VK_RETURN:
       return TextEditOutcome::Enter;
     default:
       break;
@@ -63,7 +63,8 @@ TextEditOutcome ApplyTextEditKey(TextEditBuffer& buffer, const TextFieldOptions&
       Copy(buffer, options);
       return ChangedIf(buffer.DeleteSelection());
     case kCtrlV:
-      return ChangedIf(editable && buffer.Insert(Get<Windows>().GetClipboardText()));
+      return ChangedIf(editable &&
+                       buffer.Insert(platform::Get<platform::Windows>().GetClipboardText()));
     default:
       return TextEditOutcome::Ignored;
   }
@@ -76,4 +77,4 @@ TextEditOutcome ApplyTextEditChar(TextEditBuffer& buffer, const TextFieldOptions
   return ChangedIf(buffer.Insert(std::wstring(1, character)));
 }
 
-}  // namespace platform
+}  // namespace LumoUI

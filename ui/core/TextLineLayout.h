@@ -5,15 +5,15 @@
 #include "platform/Image.h"
 #include "platform/Painter.h"
 
-namespace platform {
+namespace LumoUI {
 
 // Where the characters of one line of text sit in a box `room` pixels wide: aligned while the
 // text fits, else shifted left by `scroll` pixels. Positions are from the box's left edge. It
 // refers to the text and the font it is given, which must outlive it.
 class TextLineLayout {
  public:
-  TextLineLayout(const std::wstring& shown, const Font& font, int room, TextAlign align,
-                 int scroll);
+  TextLineLayout(const std::wstring& shown, const platform::Font& font, int room,
+                 platform::TextAlign align, int scroll);
   TextLineLayout(const TextLineLayout&) = delete;
   TextLineLayout& operator=(const TextLineLayout&) = delete;
 
@@ -28,13 +28,13 @@ class TextLineLayout {
   int Width(int count);
 
   const std::wstring& shown_;
-  const Font& font_;
+  const platform::Font& font_;
   int room_;
-  TextAlign align_;
+  platform::TextAlign align_;
   int scroll_;
-  Image scratch_{1, 1};
-  Painter painter_{scratch_};
+  platform::Image scratch_{1, 1};
+  platform::Painter painter_{scratch_};
   int full_;
 };
 
-}  // namespace platform
+}  // namespace LumoUI
