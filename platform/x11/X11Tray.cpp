@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/IconFile.h"
+#include "platform/Files.h"
+#include "platform/IcoReader.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -34,6 +35,14 @@ class NoTray final : public Tray {
   void Remove() override {}
 };
 
+// The picture of an icon file that best fits the tray; null when the file cannot be read.
+std::shared_ptr<Image> LoadTrayIcon(const std::filesystem::path& path) {
+  std::string bytes;
+  if (ReadWholeFile(path, bytes) != ReadFileResult::Ok) return nullptr;
+  return IcoReader::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                           kIconSize);
+}
+
 uint8_t Blend(uint32_t premultiplied, uint32_t back, int shift) {
   const uint32_t alpha = premultiplied >> 24;
   const uint32_t value = (premultiplied >> shift) & 0xFF;
@@ -49,7 +58,7 @@ X11Tray::~X11Tray() {
 bool X11Tray::Add(const std::filesystem::path& icon, const std::wstring& tip,
                   std::function<void(TrayEvent)> on_event) {
   Remove();
-  icon_ = LoadIconFile(icon, kIconSize);
+  icon_ = LoadTrayIcon(icon);
   if (!icon_) return false;  // the program runs without an icon
   display_ = XOpenDisplay(nullptr);
   if (!display_) return false;
