@@ -1,5 +1,6 @@
 // keyvanectl sim plug|unplug [cable|receiver|receiver2]: plugs the simulated keyboard of a running
 // `Keyvane --simulate` in or out, by cable or either receiver (all three when none is named).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,14 +19,18 @@ constexpr const char* kModeNames[] = {"cable", "receiver", "receiver2"};
 
 int RunSim(const CtlOptions& options) {
   const auto& words = options.arguments;
-  if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug"))
-    return CtlFail("sim: say plug or unplug, then cable, receiver or receiver2 (or nothing: all)");
+  if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug")) {
+    std::fputs("keyvanectl: sim takes plug or unplug, then cable, receiver or receiver2\n", stderr);
+    return 2;
+  }
   platform::LParam mode = SimulatorRequest::kEveryMode;
   if (words.size() == 2) {
-    mode = -2;
-    for (int i = 0; i < 3; ++i)
-      if (words[1] == kModeNames[i]) mode = i;
-    if (mode == -2) return CtlFail("sim: unknown connection " + words[1]);
+    const auto* name = std::find(std::begin(kModeNames), std::end(kModeNames), words[1]);
+    if (name == std::end(kModeNames)) {
+      std::fprintf(stderr, "keyvanectl: sim: unknown connection %s\n", words[1].c_str());
+      return 2;
+    }
+    mode = name - std::begin(kModeNames);
   }
   const bool plug = words[0] == "plug";
   // The main window carries a property named after the device name of config.xml.
