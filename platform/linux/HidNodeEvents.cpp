@@ -63,6 +63,9 @@ class KernelNodeEvents final : public HidNodeEvents {
   bool Start() {
     socket_ = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_KOBJECT_UEVENT);
     if (socket_ < 0) return false;
+    // Room for a burst (a hub of devices plugged at once) while the monitor is busy reporting.
+    const int buffer_size = 1 << 20;
+    setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &buffer_size, sizeof buffer_size);
     sockaddr_nl address{};
     address.nl_family = AF_NETLINK;
     address.nl_groups = kKernelGroup;

@@ -4,6 +4,7 @@
 #include <hidapi/hidapi.h>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cwctype>
 #include <map>
@@ -145,7 +146,10 @@ class HidapiHid final : public Hid {
   void RunMonitor() {
     pollfd fds[2] = {{events_->Fd(), POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 2, -1) < 0) continue;
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;  // the descriptors are unusable: waiting again would spin
+      }
       if (fds[1].revents) break;
       std::string action, node;
       if (events_->Receive(action, node)) Report(action, node);
