@@ -111,10 +111,10 @@ class HidapiHid final : public Hid {
 
   void SetPlugListener(std::function<void(const HidPlugEvent&)> listener) override {
     StopMonitor();
-    if (!listener) return;
     {
       std::lock_guard lock(mutex_);
       listener_ = std::move(listener);
+      if (!listener_) return;
     }
     StartMonitor();
   }
