@@ -148,6 +148,7 @@ TEST_F(PresenceRefreshTest, NotificationsCallForARefreshOnlyWhenTheyConcernAMark
       {"bluetooth LE of ours", platform::DBT_DEVICEARRIVAL, CommandPath(0) + kBleService, 0},
       {"unmarked receiver leaves", platform::DBT_DEVICEREMOVECOMPLETE, CommandPath(1), 0},
       {"node list changed", 0x0007, CommandPath(0), 0},
+      {"bluetooth LE removal", platform::DBT_DEVICEREMOVECOMPLETE, CommandPath(0) + kBleService, 0},
       {"marked cable leaves", platform::DBT_DEVICEREMOVECOMPLETE, CommandPath(0),
        kJobDeviceRemoved},
       {"cable leaves again", platform::DBT_DEVICEREMOVECOMPLETE, CommandPath(0), 0},
