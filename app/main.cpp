@@ -6,6 +6,7 @@
 
 #include "app/shell/InstanceActivation.h"
 #include "app/shell/KeyboardDlg.h"
+#include "app/shell/SimulatorControl.h"
 #include "app/shell/Startup.h"
 #include "platform/Text.h"
 #include "sim/SimulatedKeyboard.h"
@@ -70,7 +71,14 @@ int main(int argc, char** argv) {
   Say("data folder " + state.data_folder.string() +
       (state.database_folder_ready ? "" : " (could not be created)"));
   if (simulate) {
-    sim::PlugSimulatedKeyboard(simulated_modes);
+    sim::SimulatedKeyboard& keyboard = sim::PlugSimulatedKeyboard(simulated_modes);
+    // keyvanectl sim plug/unplug reaches the keyboard through the window's thread.
+    AttachSimulator([&keyboard](bool plug, int mode) {
+      if (plug)
+        keyboard.PlugMode(mode);
+      else
+        keyboard.UnplugMode(mode);
+    });
     Say("simulated keyboard plugged in");
   }
   KeyboardDlg dialog;

@@ -5,6 +5,7 @@
 
 #include "app/device/DeviceLink.h"
 #include "app/shell/JobCodes.h"
+#include "platform/DeviceBroadcast.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::vector<ModeRecord> DevicePresence::ModeRecords() const {
 void DevicePresence::Clear() {
   std::lock_guard lock(mutex_);
   records_.clear();
+  last_outcome_ = {};
 }
 
 DevicePresence::Outcome DevicePresence::Refresh(DeviceLink& link, int device_type) {
@@ -45,6 +47,8 @@ DevicePresence::Outcome DevicePresence::Refresh(DeviceLink& link, int device_typ
   {
     std::lock_guard lock(mutex_);
     for (ModeRecord& record : records_) {
+      // Every scan starts from nothing: a model gone since the last one must not stay connected.
+      record.connected = 0;
       if (link.Find(record.vid, record.pid, record.product_name, record.connection_mode) < 0)
         continue;
       outcome.keyboard_connected = true;
@@ -57,8 +61,27 @@ DevicePresence::Outcome DevicePresence::Refresh(DeviceLink& link, int device_typ
   if (outcome.any_interface) {
     link.SetSelectedType(device_type);
     outcome.connection_mode = link.AvailableConnectionMode();
+    const bool wireless = outcome.connection_mode == 1 || outcome.connection_mode == 2;
+    outcome.window_state = wireless && !outcome.keyboard_connected
+                               ? WindowState::WirelessWithoutRecord
+                               : WindowState::Working;
   }
+  std::lock_guard lock(mutex_);
+  last_outcome_ = outcome;
   return outcome;
+}
+
+DevicePresence::Outcome DevicePresence::LastOutcome() const {
+  std::lock_guard lock(mutex_);
+  return last_outcome_;
+}
+
+int DevicePresence::JobForDeviceChange(platform::WParam event, platform::LParam broadcast) {
+  const auto* header = reinterpret_cast<const platform::DeviceInterfaceBroadcast*>(broadcast);
+  if (!header || header->device_type != platform::DBT_DEVTYP_DEVICEINTERFACE) return 0;
+  if (event == platform::DBT_DEVICEARRIVAL) return JobForDeviceChange(true, header->name);
+  if (event == platform::DBT_DEVICEREMOVECOMPLETE) return JobForDeviceChange(false, header->name);
+  return 0;
 }
 
 int DevicePresence::JobForDeviceChange(bool arrival, const std::wstring& path) {

@@ -9,6 +9,7 @@
 #include "app/shell/JobCodes.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
+#include "app/shell/SimulatorControl.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StoredExitMode.h"
 #include "app/shell/TrayMenu.h"
@@ -320,6 +321,7 @@ void KeyboardDlg::LoadConfiguration() {
   models_ = configuration.models;
   LoadDeviceFile(kActiveDeviceType);
   // Plug notifications are matched against the mode records in OnDeviceChange.
+  device_notifications_.Register(GetSafeHwnd());
 }
 
 void KeyboardDlg::LoadDeviceFile(int device_type) {
@@ -584,6 +586,7 @@ long KeyboardDlg::OnWindowMessage(unsigned message, platform::WParam wparam,
                                   platform::LParam lparam) {
   for (const MessageRow& row : kMessageTable)
     if (row.message == message) return (this->*row.handler)(wparam, lparam);
+  if (message == Msg::kSimulatorRequest) return HandleSimulatorRequest(wparam, lparam);
   return MDialog::OnWindowMessage(message, wparam, lparam);
 }
 
@@ -605,9 +608,8 @@ long KeyboardDlg::OnKeyHook(platform::WParam, platform::LParam) {
   return 0;  // the key assignment page names and handles hooked keys once it is built
 }
 
-long KeyboardDlg::OnDeviceChange(platform::WParam, platform::LParam) {
-  // Plug events reach the window once the HID facility reports them; JobForDeviceChange turns
-  // one into job 2 or 3.
+long KeyboardDlg::OnDeviceChange(platform::WParam event, platform::LParam broadcast) {
+  if (const int job = presence_.JobForDeviceChange(event, broadcast)) QueueJob(job);
   return 0;
 }
 

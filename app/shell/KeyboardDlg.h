@@ -7,6 +7,7 @@
 
 #include "app/model/DeviceFile.h"
 #include "app/shell/CThreadBasic.h"
+#include "app/shell/DeviceNotifications.h"
 #include "app/shell/DevicePresence.h"
 #include "app/shell/JobQueue.h"
 #include "app/shell/KeyboardDef.h"
@@ -141,6 +142,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, public CThreadBa
 
   JobQueue jobs_;
   DevicePresence presence_;
+  DeviceNotifications device_notifications_;
   DeviceFile device_file_;
   std::vector<KeyboardModel> models_;
   std::atomic<bool> any_interface_{false};

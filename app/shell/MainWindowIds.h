@@ -51,6 +51,8 @@ constexpr platform::LParam kExitConfirmation = 610;  // lParam that makes 1691 a
 constexpr uint32_t kKeyMenu = 1825;
 constexpr uint32_t kMacroMenu = 1827;
 constexpr uint32_t kLanguageChanged = 2022;
+// keyvanectl's request to plug or unplug the simulated keyboard (see SimulatorControl.h).
+constexpr uint32_t kSimulatorRequest = 1760;
 // WM_COMMAND ids of the tray menu.
 constexpr platform::WParam kTrayExit = 100;
 constexpr platform::WParam kTrayCloseBehaviour = 200;

@@ -1,9 +1,10 @@
-// The HID facility on Linux: hidapi's hidraw back end for enumeration and transfers, a libudev
-// monitor for plug and unplug notifications.
+// The HID facility on Linux: hidapi's hidraw back end for enumeration and transfers, and a monitor
+// of hidraw nodes coming and going for plug and unplug notifications.
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
-#include <libudev.h>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cwctype>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/Hid.h"
 #include "platform/Text.h"
 #include "platform/linux/HidIdentity.h"
+#include "platform/linux/HidNodeEvents.h"
 
 namespace platform {
 namespace {
@@ -75,6 +77,7 @@ class HidapiHid final : public Hid {
     for (const hid_device_info* d = list; d; d = d->next)
       ++collections[d->path];
     std::map<std::string, int> seen;
+    std::map<std::string, std::vector<std::wstring>> paths;
     for (const hid_device_info* d = list; d; d = d->next) {
       HidInterfaceInfo info;
       info.node = d->path;
@@ -87,10 +90,12 @@ class HidapiHid final : public Hid {
       const int collection = collections[d->path] > 1 ? ++seen[d->path] : 0;
       info.path = MakeIdentityPath(d->vendor_id, d->product_id, d->interface_number,
                                    HidrawInstance("/sys", d->path), collection);
-      known_paths_[info.node] = info.path;
+      paths[info.node].push_back(info.path);
       result.push_back(std::move(info));
     }
     hid_free_enumeration(list);
+    for (auto& [node, node_paths] : paths)
+      known_paths_[node] = std::move(node_paths);
     return result;
   }
 
@@ -106,17 +111,24 @@ class HidapiHid final : public Hid {
 
   void SetPlugListener(std::function<void(const HidPlugEvent&)> listener) override {
     StopMonitor();
-    if (!listener) return;
     {
       std::lock_guard lock(mutex_);
       listener_ = std::move(listener);
+      if (!listener_) return;
     }
     StartMonitor();
   }
 
  private:
   void StartMonitor() {
-    if (pipe(stop_pipe_) != 0) return;
+    // The nodes present now are known by path, so that their removal can be reported.
+    Enumerate();
+    // Listening starts before this returns: a device created right after is heard.
+    events_ = OpenNodeEvents();
+    if (!events_ || pipe2(stop_pipe_, O_CLOEXEC) != 0) {
+      events_.reset();
+      return;
+    }
     monitor_ = std::thread([this] { RunMonitor(); });
   }
 
@@ -127,61 +139,55 @@ class HidapiHid final : public Hid {
     monitor_.join();
     close(stop_pipe_[0]);
     close(stop_pipe_[1]);
+    events_.reset();
   }
 
   // Waits for hidraw nodes to come and go and reports them by identity path.
   void RunMonitor() {
-    udev* context = udev_new();
-    udev_monitor* monitor = context ? udev_monitor_new_from_netlink(context, "udev") : nullptr;
-    if (!monitor ||
-        udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
-        udev_monitor_enable_receiving(monitor) < 0) {
-      if (monitor) udev_monitor_unref(monitor);
-      if (context) udev_unref(context);
-      return;
-    }
-    pollfd fds[2] = {{udev_monitor_get_fd(monitor), POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+    pollfd fds[2] = {{events_->Fd(), POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
     for (;;) {
-      if (poll(fds, 2, -1) < 0) continue;
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;  // the descriptors are unusable: waiting again would spin
+      }
       if (fds[1].revents) break;
-      udev_device* device = udev_monitor_receive_device(monitor);
-      if (!device) continue;
-      const char* action = udev_device_get_action(device);
-      const char* node = udev_device_get_devnode(device);
-      if (action && node) Report(action, node);
-      udev_device_unref(device);
+      std::string action, node;
+      if (events_->Receive(action, node)) Report(action, node);
     }
-    udev_monitor_unref(monitor);
-    udev_unref(context);
   }
 
   void Report(const std::string& action, const std::string& node) {
-    HidPlugEvent event;
+    std::vector<HidPlugEvent> events;
     if (action == "add") {
-      event.kind = HidPlugEvent::Kind::Arrival;
+      // One node may carry several top-level collections: each is an interface of its own.
       for (const auto& info : Enumerate()) {
-        if (info.node == node) event.path = info.path;
+        if (info.node == node) events.push_back({HidPlugEvent::Kind::Arrival, info.path});
       }
     } else if (action == "remove") {
-      event.kind = HidPlugEvent::Kind::Removal;
-    } else {
-      return;
+      // A removed node is gone from sysfs: it is known by the paths it had when it was seen.
+      std::lock_guard lock(mutex_);
+      const auto known = known_paths_.find(node);
+      if (known != known_paths_.end()) {
+        for (const auto& path : known->second)
+          events.push_back({HidPlugEvent::Kind::Removal, path});
+        known_paths_.erase(known);
+      }
     }
     std::function<void(const HidPlugEvent&)> listener;
     {
       std::lock_guard lock(mutex_);
-      // A removed node is gone from sysfs: it is known by the path it had when it was seen.
-      if (event.path.empty()) event.path = known_paths_[node];
-      if (event.kind == HidPlugEvent::Kind::Removal) known_paths_.erase(node);
       listener = listener_;
     }
-    if (listener && !event.path.empty()) listener(event);
+    if (!listener) return;
+    for (const auto& event : events)
+      listener(event);
   }
 
   const bool initialised_;
   std::mutex mutex_;
-  std::map<std::string, std::wstring> known_paths_;  // device node -> identity path
+  std::map<std::string, std::vector<std::wstring>> known_paths_;  // device node -> identity paths
   std::function<void(const HidPlugEvent&)> listener_;
+  std::unique_ptr<HidNodeEvents> events_;
   std::thread monitor_;
   int stop_pipe_[2] = {-1, -1};
 };

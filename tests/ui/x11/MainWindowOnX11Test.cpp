@@ -1,9 +1,11 @@
 // The program's main window on a real X server with the simulated keyboard: the working state,
-// tabs switched by real clicks, a second start, `keyvanectl quit`, the no-device state, and the
-// tray icon in a real tray host whose menu ends the program.
+// tabs switched by real clicks, a second start, `keyvanectl quit`, the no-device state, the
+// simulated keyboard unplugged and plugged by `keyvanectl sim`, and the tray icon in a real tray
+// host whose menu ends the program.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -162,6 +164,42 @@ TEST_F(MainWindowOnX11, TrayIconSitsInATrayHostAndItsMenuExits) {
   const std::string menu = WaitForWindow({"--onlyvisible", "--name", "^Menu Window$"});
   ASSERT_FALSE(menu.empty());
   Click(menu, 110, 52);  // the second item: exit
+  EXPECT_EQ(program.Wait(20s), 0);
+}
+
+TEST_F(MainWindowOnX11, KeyvanectlSimUnplugAndPlugSwitchTheRunningProgramsState) {
+  ChildProcess program("Keyvane", {"--simulate"}, Environment());
+  ASSERT_TRUE(program.Started());
+  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+  ASSERT_FALSE(window.empty());
+  auto tab_strip = [](const platform::Image& image) {
+    return HasBrightPixelIn(image, 20, 140, 60, 180);
+  };
+  auto shot = ShotWhen(window, "sim-plugged", tab_strip);
+  ASSERT_TRUE(shot && tab_strip(*shot)) << "the program did not reach the working state";
+
+  const auto asked = std::chrono::steady_clock::now();
+  const ProgramResult unplug = RunProgram("keyvanectl", {"sim", "unplug"}, Environment());
+  EXPECT_EQ(unplug.exit_code, 0) << unplug.output;
+  shot = ShotWhen(window, "sim-unplugged", [&](const platform::Image& image) {
+    return !tab_strip(image) && HasBrightPixelIn(image, 400, 285, 880, 313);
+  });
+  ASSERT_TRUE(shot);
+  // For the record only (screen shots take their own time): how soon the change was seen.
+  std::printf("The unplugged state was seen %lld ms after keyvanectl started.\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - asked)
+                                         .count()));
+  EXPECT_FALSE(tab_strip(*shot)) << "the tab strip still shows after the unplug";
+
+  const ProgramResult plug = RunProgram("keyvanectl", {"sim", "plug", "receiver"}, Environment());
+  EXPECT_EQ(plug.exit_code, 0) << plug.output;
+  shot = ShotWhen(window, "sim-replugged", tab_strip);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(tab_strip(*shot)) << "the working state did not come back after the plug";
+
+  EXPECT_NE(RunProgram("keyvanectl", {"sim", "plug", "bluetooth"}, Environment()).exit_code, 0);
+  EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
   EXPECT_EQ(program.Wait(20s), 0);
 }
 

@@ -1,0 +1,55 @@
+// keyvanectl sim plug|unplug [cable|receiver|receiver2]: plugs the simulated keyboard of a running
+// `Keyvane --simulate` in or out, by cable or either receiver (all three when none is named).
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/ctl/CtlCommand.h"
+#include "app/model/Configuration.h"
+#include "app/shell/MainWindowIds.h"
+#include "app/shell/SimulatorControl.h"
+#include "app/shell/Startup.h"
+#include "platform/Backend.h"
+#include "platform/Windows.h"
+#include "ui/core/Manager.h"
+
+namespace {
+
+constexpr const char* kModeNames[] = {"cable", "receiver", "receiver2"};
+
+int RunSim(const CtlOptions& options) {
+  const auto& words = options.arguments;
+  if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug")) {
+    std::fputs("keyvanectl: sim takes plug or unplug, then cable, receiver or receiver2\n", stderr);
+    return 2;
+  }
+  platform::LParam mode = SimulatorRequest::kEveryMode;
+  if (words.size() == 2) {
+    const auto* name = std::find(std::begin(kModeNames), std::end(kModeNames), words[1]);
+    if (name == std::end(kModeNames)) {
+      std::fprintf(stderr, "keyvanectl: sim: unknown connection %s\n", words[1].c_str());
+      return 2;
+    }
+    mode = name - std::begin(kModeNames);
+  }
+  const bool plug = words[0] == "plug";
+  // The main window carries a property named after the device name of config.xml.
+  ReadConfigurationName(ConfigurationFile());
+  auto& windows = platform::Get<platform::Windows>();
+  const platform::WindowId window =
+      windows.FindWindowWithProperty(LumoUI::Manager::GetDeviceName());
+  if (!window) return CtlFail("sim: no running program found");
+  if (!windows.Post(window, MainWindowMessage::kSimulatorRequest,
+                    plug ? SimulatorRequest::kPlug : SimulatorRequest::kUnplug, mode))
+    return CtlFail("sim: the program's window did not take the request");
+  const std::string what = mode >= 0 ? std::string("the ") + kModeNames[mode] : "every connection";
+  std::printf("Asked the program to %s %s of the simulated keyboard.\n",
+              plug ? "plug in" : "pull out", what.c_str());
+  return 0;
+}
+
+const CtlCommandRegistration registration(
+    {"sim", "plug|unplug [cable|receiver|receiver2]",
+     "plug the simulated keyboard of a running Keyvane --simulate in or out", &RunSim});
+
+}  // namespace
