@@ -186,8 +186,8 @@ void KeyboardDlg::InitUI(CRect client) {
 }
 
 void KeyboardDlg::CreateCaptionBar() {
-  if (auto* caption = static_cast<LumoUI::MPicture*>(
-          CreateControl(L"MPicture", Id::kCaptionPicture, {1, 1, kWidth - 1, 50})))
+  if (auto* caption =
+          static_cast<LumoUI::MPicture*>(CreateControl(L"MPicture", Id::kCaptionPicture, {})))
     caption->SetImage(L"pic_caption.png", 1);
   if (auto* logo = static_cast<LumoUI::MPicture*>(CreateControl(L"MPicture", Id::kLogo, {})))
     logo->SetImage(L"logo\\logo.png", 1);
@@ -452,11 +452,17 @@ void KeyboardDlg::SwitchPage(int index) {
 void KeyboardDlg::ClosePopups() {
   auto& windows = platform::Get<platform::Windows>();
   constexpr int kHide = -1;
+  constexpr int kClose = 0;
+  constexpr int kCancel = 2;  // a message box closes as if cancelled
   const struct {
     const wchar_t* title;
-    int close_code;  // kHide: hide instead
-  } popups[] = {{L"CloseWindowTipDlg", 0}, {L"CustomKeyDlg", 0}, {L"WaitDlg", 0},
-                {L"Menu Window", 0},       {L"MessageBox", 2},   {L"KeyboardTip Window", kHide},
+    int close_code;  // the WM_CLOSE wParam, or kHide: hide instead
+  } popups[] = {{L"CloseWindowTipDlg", kClose},
+                {L"CustomKeyDlg", kClose},
+                {L"WaitDlg", kClose},
+                {L"Menu Window", kClose},
+                {L"MessageBox", kCancel},
+                {L"KeyboardTip Window", kHide},
                 {L"ComboWnd", kHide}};
   for (const platform::WindowId window : windows.TopLevelWindows()) {
     if (window == GetSafeHwnd() || windows.GetClassName(window) != L"LumoClient") continue;
