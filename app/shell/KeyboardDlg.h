@@ -48,7 +48,6 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void UISize(LumoUI::CRect client) override;
   long OnMessage(unsigned id, unsigned code, unsigned wparam, long lparam) override;
   long OnLButtonDown(unsigned flags, LumoUI::CPoint point) override;
-  long OnTimer(unsigned) override { return 0; }
   // Stops the worker (at most a second), removes the tray icon and destroys the window.
   virtual void Close();
 
