@@ -122,3 +122,23 @@ void JsonWriter::Null() {
   BeforeValue();
   text_ += "null";
 }
+
+void JsonWriter::Field(std::string_view name, std::string_view utf8) {
+  Key(name);
+  String(utf8);
+}
+
+void JsonWriter::Field(std::string_view name, std::wstring_view text) {
+  Key(name);
+  String(text);
+}
+
+void JsonWriter::Field(std::string_view name, bool value) {
+  Key(name);
+  Bool(value);
+}
+
+void JsonWriter::Field(std::string_view name, double value) {
+  Key(name);
+  Number(value);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,19 @@ class JsonWriter {
   void Number(double value);
   void Bool(bool value);
   void Null();
+
+  // A member of the open object: its name, then its value.
+  void Field(std::string_view name, std::string_view utf8);
+  void Field(std::string_view name, const char* utf8) { Field(name, std::string_view(utf8)); }
+  void Field(std::string_view name, std::wstring_view text);
+  void Field(std::string_view name, const wchar_t* text) { Field(name, std::wstring_view(text)); }
+  void Field(std::string_view name, bool value);
+  void Field(std::string_view name, double value);
+  template <std::integral Integer>
+  requires(!std::same_as<Integer, bool>) void Field(std::string_view name, Integer value) {
+    Key(name);
+    Number(static_cast<long long>(value));
+  }
 
   const std::string& Text() const { return text_; }
 

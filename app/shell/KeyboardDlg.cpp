@@ -1,22 +1,25 @@
 #include "app/shell/KeyboardDlg.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "app/device/CommandFamily.h"
 #include "app/device/DeviceLink.h"
 #include "app/device/Discovery.h"
 #include "app/device/KeyboardCommands.h"
 #include "app/model/MenuFlags.h"
+#include "app/pages/MainWindowPages.h"
 #include "app/shell/JobCodes.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
+#include "app/shell/MainWindowLayout.h"
+#include "app/shell/MainWindowTexts.h"
 #include "app/shell/SimulatorControl.h"
 #include "app/shell/Startup.h"
 #include "app/shell/StoredExitMode.h"
 #include "app/shell/TrayMenu.h"
-#include "app/shell/WaitDlg.h"
 #include "app/store/DataStore.h"
 #include "platform/Backend.h"
-#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
@@ -34,37 +37,66 @@ namespace {
 using LumoUI::CRect;
 namespace Id = MainWindowId;
 namespace Msg = MainWindowMessage;
+namespace Txt = MainWindowText;
+namespace Layout = MainWindowLayout;
 
 constexpr LumoUI::Color kCaptionColour = 0xFFFFFFFF;
-constexpr LumoUI::Color kHomeTextColour = 0xFFD6DEE8;
-constexpr LumoUI::Color kFootnoteColour = 0xFF8A96A3;
-constexpr int kTabSize = 80;
-constexpr int kStripWidth = 76;
+constexpr int kCaptionTextSize = 16;
+constexpr int kAnimationTimerMs = 10;
+constexpr int kHtCaption = 2;  // WM_NCLBUTTONDOWN's hit-test code for the caption
 
-struct PageInfo {
+// How many states each caption button's picture holds (normal, hover, pressed, disabled).
+constexpr int kButtonStates = 4;
+// The tab strip's items show their icon over their name.
+constexpr int kTabItemStyle = 3;
+
+// The tab strip's items, in strip order.
+struct TabInfo {
   unsigned item_id;
-  int title_text;  // 0: no title
+  int text;  // the tab's name; the page's title, except on the home page, which has none
   const wchar_t* tab_icon;
   const wchar_t* page_icon;  // null: none
 };
-constexpr PageInfo kPages[] = {
-    {PageId::kHome, 50, L"icon\\tab_home.png", nullptr},
-    {PageId::kKeyAssignment, 51, L"icon\\tab_customkey.png", L"icon\\icon_keyboard.png"},
-    {PageId::kMacros, 52, L"icon\\tab_macro.png", L"icon\\icon_macro.png"},
-    {PageId::kLighting, 53, L"icon\\tab_light.png", L"icon\\icon_lightmode.png"},
-    {PageId::kSettings, 56, L"icon\\tab_config.png", L"icon\\icon_config.png"},
+constexpr TabInfo kTabs[] = {
+    {PageId::kHome, Txt::kHomeTab, L"icon\\tab_home.png", nullptr},
+    {PageId::kKeyAssignment, Txt::kKeyAssignmentTitle, L"icon\\tab_customkey.png",
+     L"icon\\icon_keyboard.png"},
+    {PageId::kMacros, Txt::kMacrosTitle, L"icon\\tab_macro.png", L"icon\\icon_macro.png"},
+    {PageId::kLighting, Txt::kLightingTitle, L"icon\\tab_light.png", L"icon\\icon_lightmode.png"},
+    {PageId::kSettings, Txt::kSettingsTitle, L"icon\\tab_config.png", L"icon\\icon_config.png"},
 };
 
-const PageInfo* FindPage(unsigned item_id) {
-  for (const PageInfo& page : kPages)
-    if (page.item_id == item_id) return &page;
+// The tabs the menu flags show or hide; home and settings are always there.
+constexpr struct {
+  unsigned item_id;
+  int menu_flag;
+} kFeatureTabs[] = {{PageId::kKeyAssignment, kMenuKeyAssignment},
+                    {PageId::kMacros, kMenuMacro},
+                    {PageId::kLighting, kMenuLighting}};
+
+// A tab's index in the strip: its place in kTabs.
+constexpr int TabIndex(unsigned item_id) {
+  for (int i = 0; i < static_cast<int>(std::size(kTabs)); ++i)
+    if (kTabs[i].item_id == item_id) return i;
+  return -1;
+}
+
+const TabInfo* FindTab(unsigned item_id) {
+  for (const TabInfo& tab : kTabs)
+    if (tab.item_id == item_id) return &tab;
   return nullptr;
 }
 
-LumoUI::MText* MakeText(LumoUI::MText* text, int size, LumoUI::Color colour, unsigned align) {
+// Connection modes 1 and 2 reach the keyboard through a wireless receiver.
+bool IsReceiverMode(int connection_mode) {
+  return connection_mode == 1 || connection_mode == 2;
+}
+
+LumoUI::MText* AsCaptionText(LumoUI::MControl* control, unsigned align) {
+  auto* text = static_cast<LumoUI::MText*>(control);
   if (!text) return nullptr;
-  text->SetFontWidth(size);
-  text->SetTextColor(colour);
+  text->SetFontWidth(kCaptionTextSize);
+  text->SetTextColor(kCaptionColour);
   text->SetAlignment(align, LumoUI::VAlignCenter);
   return text;
 }
@@ -73,45 +105,36 @@ LumoUI::MText* MakeText(LumoUI::MText* text, int size, LumoUI::Color colour, uns
 
 // Window messages the main window handles itself; every other one goes to the dialog.
 const KeyboardDlg::MessageRow KeyboardDlg::kMessageTable[] = {
-    {Msg::kKeyHook, &KeyboardDlg::OnKeyHook},
     {platform::WM_DEVICECHANGE, &KeyboardDlg::OnDeviceChange},
     {Msg::kTray, &KeyboardDlg::OnTrayMessage},
     {Msg::kTrayMenuChoice, &KeyboardDlg::OnTrayMenuChoice},
     {Msg::kExit, &KeyboardDlg::OnExitMessage},
-    {Msg::kKeyMenu, &KeyboardDlg::OnFeatureMenuCommand},
-    {Msg::kMacroMenu, &KeyboardDlg::OnFeatureMenuCommand},
-    {Msg::kLanguageChanged, &KeyboardDlg::OnLanguageChanged},
     {platform::WM_COMMAND, &KeyboardDlg::OnCommand},
     {platform::WM_CLOSE, &KeyboardDlg::OnCloseMessage},
     {Msg::kDevicesRefreshed, &KeyboardDlg::OnDevicesRefreshed},
     {Msg::kWorkerBusy, &KeyboardDlg::OnWorkerBusy},
 };
 
-// Control notifications by id. Rows handled by OnFeatureControl belong to pages that are not
-// built yet; their handlers take the ranges over as the pages arrive.
+// Notifications of the window's own controls; the pages take those of theirs.
 const KeyboardDlg::NotificationRow KeyboardDlg::kNotificationTable[] = {
-    {Id::kCloseButton, Id::kCloseButton, &KeyboardDlg::OnCloseButton},
-    {Id::kMinimizeButton, Id::kMinimizeButton, &KeyboardDlg::OnMinimizeButton},
-    {Id::kInertButton, Id::kInertButton, &KeyboardDlg::OnInertButton},
-    {Id::kOtherInertButton, Id::kOtherInertButton, &KeyboardDlg::OnInertButton},
-    {Id::kWebsiteButton, Id::kWebsiteButton, &KeyboardDlg::OnWebsiteButton},
-    {Id::kTabControl, Id::kTabControl, &KeyboardDlg::OnTabControl},
-    {Id::kDeviceSelector, Id::kDeviceSelector, &KeyboardDlg::OnDeviceSelector},
-    {60, 64, &KeyboardDlg::OnFeatureControl},    // profile buttons
-    {66, 69, &KeyboardDlg::OnFeatureControl},    // profile list and key function picker
-    {71, 125, &KeyboardDlg::OnFeatureControl},   // lighting page
-    {127, 147, &KeyboardDlg::OnFeatureControl},  // music and screen light
-    {149, 195, &KeyboardDlg::OnFeatureControl},  // lighting page, per-key colours
-    {198, 236, &KeyboardDlg::OnFeatureControl},  // macro page
-    {240, 245, &KeyboardDlg::OnFeatureControl},  // settings page
+    {Id::kCloseButton, &KeyboardDlg::OnCloseButton},
+    {Id::kMinimizeButton, &KeyboardDlg::OnMinimizeButton},
+    {Id::kWebsiteButton, &KeyboardDlg::OnWebsiteButton},
+    {Id::kTabControl, &KeyboardDlg::OnTabControl},
 };
 
-KeyboardDlg::KeyboardDlg() = default;
+KeyboardDlg::KeyboardDlg() {
+  AddMainWindowPages(*this);
+}
 
 KeyboardDlg::~KeyboardDlg() {
-  // Run must not outlive the members it uses.
-  if (IsRunning()) Stop();
-  Join();
+  // The worker calls into this window: it must end before any member does.
+  if (worker_.IsRunning()) worker_.Stop();
+  worker_.Join();
+}
+
+void KeyboardDlg::AddPage(std::unique_ptr<MainWindowPage> page) {
+  if (page && !GetSafeHwnd()) pages_.push_back(std::move(page));
 }
 
 bool KeyboardDlg::CreateMainWindow() {
@@ -131,24 +154,21 @@ int KeyboardDlg::RunMainWindow() {
 
 int KeyboardDlg::OnInitDialog() {
   MDialog::OnInitDialog();
-  if (virtual_device_in_use_) EnsureVirtualDevice();
-  // The music visualizer's audio capture joins here with the lighting pages.
-
   auto& windows = platform::Get<platform::Windows>();
   // A second start finds this window by the property and brings it forward.
   windows.SetProperty(GetSafeHwnd(), LumoUI::Manager::GetDeviceName(), 1);
   AddTrayIcon();
   LoadConfiguration();
 
-  SetMTimer(10);
+  SetMTimer(kAnimationTimerMs);
   StartWorker();
-  QueueJob(kJobSoftwareCheck);
-  QueueJob(kJobFirstRefresh);
+  worker_.Queue(kJobSoftwareCheck);
+  worker_.Queue(kJobFirstRefresh);
   return 1;
 }
 
 void KeyboardDlg::StartWorker() {
-  Start(CThreadBasic::kDefaultPeriodMs, true);
+  worker_.Start();
 }
 
 // --- Controls and layout ---
@@ -157,29 +177,28 @@ void KeyboardDlg::InitUI(CRect client) {
   CreateControl(L"MPicture", Id::kBackground, client);
   if (auto* background = static_cast<LumoUI::MPicture*>(GetControl(Id::kBackground)))
     background->SetImage(L"main_bkg.png", 1);
-  for (unsigned id = Id::kEdgeLeft; id <= Id::kCaptionArea; ++id)
+  for (unsigned id = Id::kFrameAreas.first; id <= Id::kFrameAreas.last; ++id)
     CreateArea(L"CArea", id, {});
   CreateCaptionBar();
   CreateTabStrip();
-  CreateHomePage();
-  // The key assignment, lighting, settings and macro pages fill their containers here.
+  for (const auto& page : pages_)
+    if (auto* container = dynamic_cast<LumoUI::MPanel*>(pages[page->ItemId()]))
+      page->InitUI(*container);
   UISize(client);
 }
 
 void KeyboardDlg::CreateCaptionBar() {
-  if (auto* caption = static_cast<LumoUI::MPicture*>(
-          CreateControl(L"MPicture", Id::kCaptionPicture, {1, 1, kWidth - 1, 50})))
+  if (auto* caption =
+          static_cast<LumoUI::MPicture*>(CreateControl(L"MPicture", Id::kCaptionPicture, {})))
     caption->SetImage(L"pic_caption.png", 1);
   if (auto* logo = static_cast<LumoUI::MPicture*>(CreateControl(L"MPicture", Id::kLogo, {})))
     logo->SetImage(L"logo\\logo.png", 1);
   page_icon = static_cast<LumoUI::MPicture*>(CreateControl(L"MPicture", Id::kPageIcon, {}));
   if (page_icon) page_icon->SetImage(L"logo\\logo.png", 1);
-  model_caption = MakeText(static_cast<LumoUI::MText*>(CreateControl(L"MText", Id::kModelCaption,
-                                                                     {}, kDefaultModelCaption)),
-                           16, kCaptionColour, LumoUI::AlignCenter);
+  model_caption = AsCaptionText(
+      CreateControl(L"MText", Id::kModelCaption, {}, kDefaultModelCaption), LumoUI::AlignCenter);
   page_caption =
-      MakeText(static_cast<LumoUI::MText*>(CreateControl(L"MText", Id::kPageCaption, {}, L"")), 16,
-               kCaptionColour, LumoUI::AlignLeft);
+      AsCaptionText(CreateControl(L"MText", Id::kPageCaption, {}, L""), LumoUI::AlignLeft);
   battery = CreateControl(L"BatteryCtrl", Id::kBattery, {}, L"", 0);
   connection_picture = CreateControl(L"MPicture", Id::kConnectionPicture, {}, L"", 0);
   if (auto* mode = static_cast<LumoUI::MPicture*>(connection_picture))
@@ -189,13 +208,13 @@ void KeyboardDlg::CreateCaptionBar() {
     unsigned id;
     const wchar_t* image;
     int tooltip;
-  } buttons[] = {{Id::kCloseButton, L"main_sysbtn_close.png", 171},
-                 {Id::kMinimizeButton, L"main_sysbtn_min.png", 2},
-                 {Id::kWebsiteButton, L"main_sysbtn_website.png", 5}};
+  } buttons[] = {{Id::kCloseButton, L"main_sysbtn_close.png", Txt::kCloseHidesTip},
+                 {Id::kMinimizeButton, L"main_sysbtn_min.png", Txt::kMinimizeTip},
+                 {Id::kWebsiteButton, L"main_sysbtn_website.png", Txt::kWebsiteTip}};
   for (const auto& b : buttons) {
     auto* button = static_cast<LumoUI::MButton*>(CreateControl(L"CImageButton", b.id, {}));
     if (!button) continue;
-    button->SetImage(b.image, 4);
+    button->SetImage(b.image, kButtonStates);
     button->SetTooltip(Text(b.tooltip).c_str());
   }
   close_button = static_cast<LumoUI::MButton*>(GetControl(Id::kCloseButton));
@@ -209,86 +228,42 @@ void KeyboardDlg::CreateTabStrip() {
   tab_control =
       static_cast<LumoUI::MTabCtrl*>(CreateControl(L"MTabCtrl", Id::kTabControl, {}, L"", 0));
   if (!tab_control) return;
-  tab_control->SetTabCtrlWidth(kTabSize);
-  tab_control->SetTabCtrlHeight(kTabSize);
-  tab_control->SetItemWidth(kTabSize, 0, 0);
-  tab_control->SetItemHeight(kTabSize, 0, 0);
-  for (const PageInfo& page : kPages)
-    tab_control->InsertItem(page.item_id, Text(page.title_text).c_str(), page.tab_icon,
-                            pages[page.item_id], 3, kTabSize);
-}
-
-void KeyboardDlg::CreateHomePage() {
-  auto* home = dynamic_cast<LumoUI::MPanel*>(pages[PageId::kHome]);
-  if (home) {
-    no_device_text = MakeText(static_cast<LumoUI::MText*>(home->CreateControl(
-                                  L"MText", Id::kNoDeviceText, {}, Text(60).c_str(), 1, 1)),
-                              15, kHomeTextColour, LumoUI::AlignCenter);
-    // The no-device text is a sentence or two: it wraps inside its box.
-    if (no_device_text) no_device_text->EnableMultiLine(1);
-    device_selector = home->CreateControl(L"CDeviceCtrl", Id::kDeviceSelector, {}, L"", 1, 1);
-  }
-  legal_notice = MakeText(static_cast<LumoUI::MText*>(CreateControl(L"MText", Id::kLegalNotice, {},
-                                                                    software.copyright.c_str())),
-                          12, kFootnoteColour, LumoUI::AlignCenter);
-  version_text =
-      MakeText(static_cast<LumoUI::MText*>(CreateControl(L"MText", Id::kVersionText, {}, L"")), 12,
-               kFootnoteColour, LumoUI::AlignLeft);
+  tab_control->SetTabCtrlWidth(Layout::kTabSize);
+  tab_control->SetTabCtrlHeight(Layout::kTabSize);
+  tab_control->SetItemWidth(Layout::kTabSize, 0, 0);
+  tab_control->SetItemHeight(Layout::kTabSize, 0, 0);
+  for (const TabInfo& tab : kTabs)
+    tab_control->InsertItem(tab.item_id, Text(tab.text).c_str(), tab.tab_icon, pages[tab.item_id],
+                            kTabItemStyle, Layout::kTabSize);
 }
 
 void KeyboardDlg::UISize(CRect client) {
-  const int right = client.right;
-  const int bottom = client.bottom;
-  const int c = right / 2;
-  const auto place = [this](unsigned id, CRect rect) {
-    if (LumoUI::MControl* control = GetControl(id)) control->SetRect(rect);
-  };
-  place(Id::kBackground, client);
-  place(Id::kEdgeLeft, {0, 0, 1, bottom});
-  place(Id::kEdgeRight, {right - 1, 0, right, bottom});
-  place(Id::kEdgeTop, {0, 0, right, 1});
-  place(Id::kEdgeBottom, {0, bottom - 1, right, bottom});
-  place(Id::kCaptionArea, {1, 1, right - 1, 50});
-  place(Id::kCaptionPicture, {1, 1, right - 1, 50});
-  place(Id::kLogo, {10, 9, 42, 41});
-  place(Id::kPageIcon, {90, 9, 122, 41});
-  place(Id::kPageCaption, {130, 10, c - 180, 40});
-  place(Id::kModelCaption, {c - 175, 10, c + 175, 40});
-  place(Id::kBattery, {right - 250, 15, right - 210, 35});
-  place(Id::kConnectionPicture, {right - 200, 13, right - 176, 37});
-  place(Id::kCloseButton, {right - 50, 20, right - 20, 50});
-  place(Id::kMinimizeButton, {right - 100, 20, right - 70, 50});
-  place(Id::kWebsiteButton, {right - 150, 20, right - 120, 50});
-  place(Id::kVersionText, {10, bottom - 40, 170, bottom - 5});
-  place(Id::kLegalNotice, {c - 350, bottom - 40, c + 350, bottom - 5});
-  place(Id::kTabStripArea, {1, 50, kStripWidth, bottom - 1});
-  for (LumoUI::MControl* page : pages)
-    if (page) page->SetRect({80, 50, right - 1, bottom - 1});
-  if (no_device_text) no_device_text->SetRect({c - 240, 280, c + 240, 318});
-  if (device_selector) device_selector->SetRect({c - 240, 318, c + 240, 580});
-  if (tab_control) tab_control->SetRect({1, 60, 79, bottom - 10});
+  for (const Layout::ControlPlace& place : Layout::Frame(client))
+    if (LumoUI::MControl* control = GetControl(place.id)) control->SetRect(place.rect);
   PlaceSettingsTab();
-  // Each page lays out its own controls here as the feature pages arrive.
+  for (const auto& page : pages_)
+    page->UISize(client);
 }
 
 void KeyboardDlg::PlaceSettingsTab() {
   if (!tab_control) return;
-  // The settings tab sits at the bottom of the strip, apart from the others. The strip lays its
-  // tabs out afresh whenever one is shown or hidden, so this follows every such change.
-  const int bottom = client_.bottom;
+  // The strip lays its tabs out afresh whenever one is shown or hidden, so this follows every
+  // such change.
+  const Layout::TabSpan span = Layout::SettingsTab(client_);
   for (int i = 0; i < tab_control->GetItemCount(); ++i) {
     if (tab_control->GetItemID(i) != PageId::kSettings) continue;
     if (LumoUI::TabItemInfo* item = tab_control->GetItemInfo(i)) {
-      item->rect.top = bottom - 106;
-      item->rect.bottom = bottom - 36;
+      item->rect.top = span.top;
+      item->rect.bottom = span.bottom;
     }
   }
   tab_control->InvalidateRect(nullptr, 1);
 }
 
 void KeyboardDlg::UpdateCloseButtonTooltip() {
-  if (close_button)
-    close_button->SetTooltip(Text(ReadExitMode() == kExitModeExit ? 172 : 171).c_str());
+  if (!close_button) return;
+  const int tip = ReadExitMode() == kExitModeExit ? Txt::kCloseExitsTip : Txt::kCloseHidesTip;
+  close_button->SetTooltip(Text(tip).c_str());
 }
 
 // --- Start-up work ---
@@ -315,11 +290,10 @@ void KeyboardDlg::LoadConfiguration() {
   presence_.SetModeRecords(configuration.ModeRecords());
   RegisterSupportedModes(configuration, DeviceLink::Instance());
   software = configuration.software;
-  if (version_text && !software.version.empty())
-    version_text->SetControlTitle((L"Ver: " + software.version).c_str());
-  if (legal_notice) legal_notice->SetControlTitle(software.copyright.c_str());
   models_ = configuration.models;
   LoadDeviceFile(kActiveDeviceType);
+  for (const auto& page : pages_)
+    page->OnConfigurationLoaded();
   // Plug notifications are matched against the mode records in OnDeviceChange.
   device_notifications_.Register(GetSafeHwnd());
 }
@@ -343,105 +317,52 @@ void KeyboardDlg::LoadDeviceFile(int device_type) {
 
 void KeyboardDlg::ApplyMenuFlags() {
   if (!tab_control) return;
-  const int bits[] = {kMenuKeyAssignment, kMenuMacro, kMenuLighting};
-  for (int item = 1; item <= 3; ++item)
-    tab_control->SetItemVisible(item, (menu_flags & bits[item - 1]) != 0);
+  for (const auto& tab : kFeatureTabs)
+    tab_control->SetItemVisible(TabIndex(tab.item_id), (menu_flags & tab.menu_flag) != 0);
   PlaceSettingsTab();
 }
 
 void KeyboardDlg::ShowTabsForDevice() {
-  const int type = device_type_;
-  if (type > 299 || !tab_control) return;
-  if (type >= 201) {
-    menu_flags = 0x47;
+  const CommandFamily family = FamilyOf(device_type_);
+  if (family == CommandFamily::None || !tab_control) return;
+  if (family == CommandFamily::B) {
+    menu_flags = kMenuFullKeyboard;
     device_file_.SetMenuFlags(menu_flags);
   }
-  for (int item = 1; item <= 3; ++item)
-    tab_control->SetItemVisible(item, 1);
-  tab_control->SetSelectItem(1);
+  for (const auto& tab : kFeatureTabs)
+    tab_control->SetItemVisible(TabIndex(tab.item_id), 1);
+  tab_control->SetSelectItem(TabIndex(PageId::kKeyAssignment));
 }
 
-// --- Jobs ---
+// --- Jobs, on the worker ---
 
-void KeyboardDlg::QueueJob(int code) {
-  jobs_.Append(code);
+void KeyboardDlg::RunJobWithoutKeyboard(int code) {
+  if (code == kJobFirstRefresh || code == kJobDeviceArrived || code == kJobDeviceRemoved)
+    RefreshDevicesOnWorker();
+  else
+    RunPageJob(code);
 }
 
-int KeyboardDlg::QueueJobWithBusyDialog(int code) {
-  auto dialog = std::make_unique<WaitDlg>();
-  if (!dialog->CreateOver(GetSafeHwnd())) {
-    QueueJob(code);
-    return -1;
-  }
-  jobs_.AppendWithBusyDialog(code, dialog.get());
-  const int result = dialog->Run();
-  jobs_.ForgetBusyDialog(dialog.get());
-  return result;
+bool KeyboardDlg::KeyboardReady() const {
+  return any_interface_ && keyboard_connected_;
 }
 
-void KeyboardDlg::Run() {
-  if (const auto job = jobs_.Front()) RunJobOnWorker(*job);
-  if (jobs_.Empty() && any_interface_) {
-    // The live colour frame of the music and screen light modes is sent here once the lighting
-    // page offers them.
-  }
-  {
-    std::lock_guard lock(virtual_events_mutex_);
-    if (!virtual_device_events_.empty()) {
-      // Macro playback of the virtual device handles this event once it is built.
-      virtual_device_events_.pop_front();
-    }
-  }
-}
-
-void KeyboardDlg::RunJobOnWorker(const JobQueue::Job& job) {
-  if (JobRunsWithoutKeyboard(job.code)) {
-    if (job.code == kJobFirstRefresh) {
-      if (!first_refresh_done_) {
-        first_refresh_done_ = true;
-        RefreshDevicesOnWorker();
-        StartVisualizer();
-      }
-    } else if (job.code == kJobSoftwareCheck) {
-      CheckSoftwareUpdate();
-    } else {
-      RefreshDevicesOnWorker();
-    }
-    jobs_.RemoveFront();
-    return;
-  }
-  if (!any_interface_ || !keyboard_connected_) {
-    jobs_.RemoveFront();  // closes its busy dialog, if it has one
-    return;
-  }
-  auto& windows = platform::Get<platform::Windows>();
-  windows.Post(GetSafeHwnd(), Msg::kWorkerBusy, 1, 0);
-  RunKeyboardJob(job.code);
-  if (JobClosesBusyDialog(job.code) || job.busy_dialog) {
-    jobs_.CloseBusyDialog();
-    platform::Get<platform::Clock>().Sleep(std::chrono::milliseconds(100));
-  }
-  windows.Post(GetSafeHwnd(), Msg::kWorkerBusy, 0, 0);
-  jobs_.RemoveFront();
+void KeyboardDlg::SetBusy(bool busy) {
+  platform::Get<platform::Windows>().Post(GetSafeHwnd(), Msg::kWorkerBusy, busy ? 1 : 0, 0);
 }
 
 void KeyboardDlg::RunKeyboardJob(int code) {
-  switch (code) {
-    case kJobReloadPages:
-      // By menu flags: 0x02 macro list, 0x01 profile list and filter table, 0x04 lighting page.
-      break;
-    case kJobWriteKeyMap:
-    case kJobWriteLight:
-    case kJobWriteKeyColours:
-    case kJobFactoryReset:
-    case kJobFirmwareCheck:
-    case kJobSoftwareDownload:
-    case kJobFirmwareDownload:
-      // Each feature fills its job in as it is built.
-      break;
-    default:
-      break;  // job 4 and unknown codes do nothing
+  if (code != kJobReloadPages) {
+    RunPageJob(code);
+    return;
   }
+  for (const auto& page : pages_)
+    page->ReloadOnWorker();
+}
+
+void KeyboardDlg::RunPageJob(int code) {
+  for (const auto& page : pages_)
+    if (page->RunJob(code)) return;
 }
 
 void KeyboardDlg::RefreshDevicesOnWorker() {
@@ -464,10 +385,9 @@ void KeyboardDlg::ApplyDeviceState() {
     ShowNoDeviceState(false);
     return;
   }
-  if (no_device_text) no_device_text->SetControlTitle(Text(60).c_str());
+  if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kConnectedKeyboards).c_str());
   ShowTabsForDevice();
-  const int mode = connection_mode_;
-  if ((mode == 1 || mode == 2) && !keyboard_connected_) {
+  if (IsReceiverMode(connection_mode_) && !keyboard_connected_) {
     ShowNoDeviceState(true);
     return;
   }
@@ -478,23 +398,25 @@ void KeyboardDlg::ShowWorkingState() {
   for (LumoUI::MControl* control :
        {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area, battery, connection_picture})
     if (control) control->SetVisible(1);
-  if (tab_control && device_type_ < 300) tab_control->SetSelectItem(1);
+  if (tab_control && FamilyOf(device_type_) != CommandFamily::None)
+    tab_control->SetSelectItem(TabIndex(PageId::kKeyAssignment));
   PlaceSettingsTab();
   // Selecting the tab shows the title and icon; set them also when it was selected already.
-  if (page_caption) page_caption->SetControlTitle(Text(51).c_str());
+  const TabInfo* keys = FindTab(PageId::kKeyAssignment);
+  if (page_caption) page_caption->SetControlTitle(Text(keys->text).c_str());
   if (page_icon) {
-    page_icon->SetImage(L"icon\\icon_keyboard.png", 1);
+    page_icon->SetImage(keys->page_icon, 1);
     page_icon->SetVisible(1);
   }
   InvalidateRect(nullptr);
-  QueueJob(kJobFirmwareCheck);
-  QueueJob(kJobReloadPages);
+  worker_.Queue(kJobFirmwareCheck);
+  worker_.Queue(kJobReloadPages);
 }
 
 void KeyboardDlg::ShowNoDeviceState(bool wireless) {
-  if (no_device_text) no_device_text->SetControlTitle(Text(61).c_str());
-  if (tab_control) tab_control->SetSelectItem(0);
-  SwitchPage(0);
+  if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kNoKeyboard).c_str());
+  if (tab_control) tab_control->SetSelectItem(TabIndex(PageId::kHome));
+  SwitchPage(TabIndex(PageId::kHome));
   for (LumoUI::MControl* control : {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area})
     if (control) control->SetVisible(0);
   if (wireless) {
@@ -510,46 +432,48 @@ void KeyboardDlg::SwitchPage(int index) {
   if (!tab_control || index < 0 || index >= tab_control->GetItemCount()) return;
   const unsigned item_id = tab_control->GetItemID(index);
   current_page = item_id;
-  const PageInfo* page = FindPage(item_id);
-  if (!page) return;  // other ids only record the page
-  SetHomeControlsVisible(item_id == PageId::kHome);
+  const TabInfo* tab = FindTab(item_id);
+  if (!tab) return;  // other ids only record the page
+  for (const auto& page : pages_)
+    page->OnShow(page->ItemId() == item_id);
   if (item_id == PageId::kHome) {
     tab_control->SetVisible(0);
     if (tab_strip_area) tab_strip_area->SetVisible(0);
     if (page_caption) page_caption->SetControlTitle(L"");
     if (page_icon) page_icon->SetVisible(0);
   } else {
-    if (page_caption) page_caption->SetControlTitle(Text(page->title_text).c_str());
+    if (page_caption) page_caption->SetControlTitle(Text(tab->text).c_str());
     if (page_icon) {
-      page_icon->SetImage(page->page_icon, 1);
+      page_icon->SetImage(tab->page_icon, 1);
       page_icon->SetVisible(1);
     }
-    // The lighting page refreshes itself for the current mode here once it is built.
   }
   InvalidateRect(nullptr);
-}
-
-void KeyboardDlg::SetHomeControlsVisible(bool visible) {
-  if (legal_notice) legal_notice->SetVisible(visible);
-  if (version_text) version_text->SetVisible(visible);
 }
 
 // --- Popups, tray and closing ---
 
 void KeyboardDlg::ClosePopups() {
   auto& windows = platform::Get<platform::Windows>();
+  constexpr int kHide = -1;
+  constexpr int kClose = 0;
+  constexpr int kCancel = 2;  // a message box closes as if cancelled
   const struct {
     const wchar_t* title;
-    int close_code;  // -1: hide instead
-  } popups[] = {{L"CloseWindowTipDlg", 0}, {L"CustomKeyDlg", 0}, {L"WaitDlg", 0},
-                {L"Menu Window", 0},       {L"MessageBox", 2},   {L"KeyboardTip Window", -1},
-                {L"ComboWnd", -1}};
+    int close_code;  // the WM_CLOSE wParam, or kHide: hide instead
+  } popups[] = {{L"CloseWindowTipDlg", kClose},
+                {L"CustomKeyDlg", kClose},
+                {L"WaitDlg", kClose},
+                {L"Menu Window", kClose},
+                {L"MessageBox", kCancel},
+                {L"KeyboardTip Window", kHide},
+                {L"ComboWnd", kHide}};
   for (const platform::WindowId window : windows.TopLevelWindows()) {
     if (window == GetSafeHwnd() || windows.GetClassName(window) != L"LumoClient") continue;
     const std::wstring title = windows.GetTitle(window);
     for (const auto& popup : popups) {
       if (title != popup.title) continue;
-      if (popup.close_code < 0)
+      if (popup.close_code == kHide)
         windows.Show(window, platform::SW_HIDE);
       else
         windows.Post(window, platform::WM_CLOSE, popup.close_code, 0);
@@ -564,15 +488,13 @@ void KeyboardDlg::RestoreFromTray() {
 
 void KeyboardDlg::ExitApplication() {
   exit_requested_ = true;
-  ReleaseVirtualKeys();
   Close();
 }
 
 void KeyboardDlg::Close() {
   if (closed_) return;
   closed_ = true;
-  // The audio thread's run flag and the virtual device's filter stop here once they exist.
-  if (IsRunning()) worker_stopped_in_time_ = Stop(CThreadBasic::kStopWait);
+  if (worker_.IsRunning()) worker_stopped_in_time_ = worker_.Stop(CThreadBasic::kStopWait);
   if (tray_added_) platform::Get<platform::Tray>().Remove();
   tray_added_ = false;
   presence_.Clear();
@@ -592,24 +514,22 @@ long KeyboardDlg::OnWindowMessage(unsigned message, platform::WParam wparam,
 
 long KeyboardDlg::OnMessage(unsigned id, unsigned code, unsigned value, long lparam) {
   for (const NotificationRow& row : kNotificationTable)
-    if (id >= row.first_id && id <= row.last_id)
-      return (this->*row.handler)(id, code, value, lparam);
+    if (row.id == id) return (this->*row.handler)(code, value);
+  for (const auto& page : pages_)
+    if (page->HandlesControl(id)) return page->OnMessage(id, code, value, lparam);
+  // Nobody handles it: a click is taken, anything else is not.
   return code == LumoUI::NOTIFY_CLICKED ? 1 : 0;
 }
 
 long KeyboardDlg::OnLButtonDown(unsigned, LumoUI::CPoint point) {
   // A press on any free part of the window drags it, as a caption would.
   ReleaseCapture();
-  PostMessageW(platform::WM_NCLBUTTONDOWN, 2, platform::MakePointParam(point.x, point.y));
+  PostMessageW(platform::WM_NCLBUTTONDOWN, kHtCaption, platform::MakePointParam(point.x, point.y));
   return 0;
 }
 
-long KeyboardDlg::OnKeyHook(platform::WParam, platform::LParam) {
-  return 0;  // the key assignment page names and handles hooked keys once it is built
-}
-
 long KeyboardDlg::OnDeviceChange(platform::WParam event, platform::LParam broadcast) {
-  if (const int job = presence_.JobForDeviceChange(event, broadcast)) QueueJob(job);
+  if (const int job = presence_.JobForDeviceChange(event, broadcast)) worker_.Queue(job);
   return 0;
 }
 
@@ -633,21 +553,11 @@ long KeyboardDlg::OnExitMessage(platform::WParam, platform::LParam lparam) {
   return 0;
 }
 
-long KeyboardDlg::OnFeatureMenuCommand(platform::WParam, platform::LParam) {
-  return 0;  // key and macro menus arrive with their pages
-}
-
-long KeyboardDlg::OnLanguageChanged(platform::WParam wparam, platform::LParam lparam) {
-  // Every text is read again here once the settings page can switch the language.
-  return MDialog::OnWindowMessage(Msg::kLanguageChanged, wparam, lparam);
-}
-
 long KeyboardDlg::OnCommand(platform::WParam command, platform::LParam) {
   if (command == Msg::kTrayExit) {
     ExitApplication();
   } else if (command == Msg::kTrayCloseBehaviour) {
     ClosePopups();
-    ShowCloseBehaviourDialog();
     UpdateCloseButtonTooltip();
   }
   return 0;
@@ -655,7 +565,7 @@ long KeyboardDlg::OnCommand(platform::WParam command, platform::LParam) {
 
 long KeyboardDlg::OnCloseMessage(platform::WParam, platform::LParam) {
   // A close request from outside (the desktop, a window manager) acts as the close button.
-  return OnCloseButton(Id::kCloseButton, LumoUI::NOTIFY_CLICKED, 0, 0);
+  return OnCloseButton(LumoUI::NOTIFY_CLICKED, 0);
 }
 
 long KeyboardDlg::OnDevicesRefreshed(platform::WParam, platform::LParam) {
@@ -668,48 +578,30 @@ long KeyboardDlg::OnWorkerBusy(platform::WParam busy, platform::LParam) {
   return 0;
 }
 
-long KeyboardDlg::OnCloseButton(unsigned, unsigned code, unsigned, long) {
+long KeyboardDlg::OnCloseButton(unsigned code, unsigned) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
-  int mode = ReadExitMode();
-  if (mode == kExitModeNotChosen) {
-    ShowCloseBehaviourDialog();
-    mode = ReadExitMode();
-  }
-  if (mode == kExitModeHideToTray)
+  if (ReadExitMode() == kExitModeHideToTray)
     ShowWindow(platform::SW_HIDE);
   else
     ExitApplication();
   return 1;
 }
 
-long KeyboardDlg::OnMinimizeButton(unsigned, unsigned code, unsigned, long) {
+long KeyboardDlg::OnMinimizeButton(unsigned code, unsigned) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
   OnMinimize();
   return 1;
 }
 
-long KeyboardDlg::OnInertButton(unsigned, unsigned code, unsigned, long) {
-  return code == LumoUI::NOTIFY_CLICKED ? 1 : 0;
-}
-
-long KeyboardDlg::OnWebsiteButton(unsigned, unsigned code, unsigned, long) {
+long KeyboardDlg::OnWebsiteButton(unsigned code, unsigned) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
   if (!software.website.empty())
     platform::Get<platform::Shell>().Open(platform::ToUtf8(software.website));
   return 1;
 }
 
-long KeyboardDlg::OnTabControl(unsigned, unsigned code, unsigned value, long) {
+long KeyboardDlg::OnTabControl(unsigned code, unsigned value) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
   SwitchPage(static_cast<int>(value));
   return 1;
-}
-
-long KeyboardDlg::OnDeviceSelector(unsigned, unsigned code, unsigned, long) {
-  // The device selector reports its clicks once it is built; it picks the model to work with.
-  return code == LumoUI::NOTIFY_CLICKED ? 1 : 0;
-}
-
-long KeyboardDlg::OnFeatureControl(unsigned, unsigned code, unsigned, long) {
-  return code == LumoUI::NOTIFY_CLICKED ? 1 : 0;
 }

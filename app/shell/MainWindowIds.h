@@ -4,6 +4,13 @@
 
 #include "platform/WindowMessages.h"
 
+// A run of control ids, both ends included.
+struct IdRange {
+  unsigned first;
+  unsigned last;
+  constexpr bool Contains(unsigned id) const { return id >= first && id <= last; }
+};
+
 // Control ids of the main window. Feature pages add theirs in the ranges their pages own.
 namespace MainWindowId {
 constexpr unsigned kBackground = 30;
@@ -19,19 +26,33 @@ constexpr unsigned kPageCaption = 39;
 constexpr unsigned kPageIcon = 40;
 constexpr unsigned kCloseButton = 41;
 constexpr unsigned kMinimizeButton = 42;
-constexpr unsigned kInertButton = 43;
 constexpr unsigned kWebsiteButton = 44;
+// The home page's no-device text. It has an id of its own: 55 is the settings page's container.
+constexpr unsigned kNoDeviceText = 45;
 constexpr unsigned kBattery = 46;
 constexpr unsigned kConnectionPicture = 47;
 constexpr unsigned kTabStripArea = 48;
 constexpr unsigned kTabControl = 49;
-constexpr unsigned kFirstPage = 50;     // pages 50 to 55: page id = 50 + tab item id
-constexpr unsigned kNoDeviceText = 55;  // inside the home page
+constexpr unsigned kFirstPage = 50;  // pages 50 to 55: page id = 50 + tab item id
 constexpr unsigned kDeviceSelector = 56;
 constexpr unsigned kLegalNotice = 57;
 constexpr unsigned kVersionText = 58;
-constexpr unsigned kOtherInertButton = 102;
+
+// The four one-pixel edges and the caption area, created together.
+constexpr IdRange kFrameAreas{kEdgeLeft, kCaptionArea};
 }  // namespace MainWindowId
+
+// The control ids whose notifications each feature page handles; a page claims its ranges
+// through MainWindowPage::HandlesControl.
+namespace FeatureIds {
+constexpr IdRange kProfileButtons{60, 64};  // add, delete, rename, import, export
+constexpr IdRange kProfileListAndKeyFunctions{66, 69};
+constexpr IdRange kLighting{71, 125};
+constexpr IdRange kMusicAndScreenLight{127, 147};
+constexpr IdRange kPerKeyColours{149, 195};
+constexpr IdRange kMacros{198, 236};
+constexpr IdRange kSettings{240, 245};
+}  // namespace FeatureIds
 
 // Tab item ids: the pages of the tab strip.
 namespace PageId {

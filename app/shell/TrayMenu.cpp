@@ -2,6 +2,7 @@
 
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
+#include "app/shell/MainWindowTexts.h"
 #include "platform/Backend.h"
 
 namespace {
@@ -18,8 +19,10 @@ std::unique_ptr<LumoUI::MenuWnd> OpenTrayMenu(platform::WindowId owner, uint32_t
                     LumoUI::BackModeNatural)) {
     return nullptr;
   }
-  menu->AddMenu(Text(10), static_cast<unsigned>(MainWindowMessage::kTrayCloseBehaviour));
-  menu->AddMenu(Text(11), static_cast<unsigned>(MainWindowMessage::kTrayExit));
+  menu->AddMenu(Text(MainWindowText::kTrayCloseBehaviour),
+                static_cast<unsigned>(MainWindowMessage::kTrayCloseBehaviour));
+  menu->AddMenu(Text(MainWindowText::kTrayExit),
+                static_cast<unsigned>(MainWindowMessage::kTrayExit));
   menu->BringToTop();
   return menu;
 }

@@ -386,7 +386,7 @@ int MControl::OnButtonDown(bool right, unsigned flags, CPoint point) {
     std::lock_guard lock(controls_lock_);
     for (size_t i = controls_.size(); i-- > 0;) {
       MControl* child = controls_[i];
-      if (child->IsVisible() && child->IsEnabled() && child->GetRresponse() &&
+      if (child->IsVisible() && child->IsEnabled() && child->GetResponse() &&
           child->PtInRect(ChildPoint(child, window_point, point))) {
         mouse_child_ = child;
         break;

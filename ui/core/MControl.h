@@ -71,7 +71,7 @@ class MControl : public MObject {
   int IsRunTimer() const { return runs_timer_; }
   int IsFocused() const { return focused_; }
   int GetDblClk() const { return takes_double_clicks_; }
-  int GetRresponse() const { return response_; }
+  int GetResponse() const { return response_; }
   int IsDragDrop() const { return drag_source_; }
   int IsTabStop() const { return tab_stop_; }
   int GetUpdate() const { return cache_valid_; }
@@ -84,7 +84,7 @@ class MControl : public MObject {
 
   void SetParent(MObject* parent) { parent_ = parent; }
   void SetDragDrop(int on) { drag_source_ = on; }
-  void SetRresponse(int on) { response_ = on; }
+  void SetResponse(int on) { response_ = on; }
   void SetTabStop(int on) { tab_stop_ = on; }
   // Turning the timer on wakes the window's animation timer if it was resting.
   void SetRunTimer(int on);

@@ -70,6 +70,7 @@ class MDialog : public MWindow, public MObject {
                        const wchar_t* title = L"", int visible = 1, int enabled = 1);
   MControl* GetControl(unsigned id) { return manager_.GetControl(id); }
   std::vector<MControl*>& GetControls() { return manager_.GetControls(); }
+  std::vector<MControl*>& GetAreas() { return manager_.GetAreas(); }
   void SetFocusControl(MControl* control) { manager_.SetFocusControl(control); }
   PaintManager& GetPaintManager() { return manager_; }
 

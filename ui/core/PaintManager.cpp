@@ -723,7 +723,7 @@ long PaintManager::OnMouseMove(unsigned flags, CPoint point) {
     for (size_t i = 0; i < controls_.size(); ++i) {
       MControl* control = controls_[i];
       control->OnMouseMove(flags, point);
-      if (control->IsVisible() && control->GetRresponse() && control->PtInRect(point)) {
+      if (control->IsVisible() && control->GetResponse() && control->PtInRect(point)) {
         found = control;
       }
     }
@@ -736,7 +736,7 @@ MControl* PaintManager::TopmostAt(CPoint point) {
   std::lock_guard lock(controls_lock_);
   for (size_t i = controls_.size(); i-- > 0;) {
     MControl* control = controls_[i];
-    if (control->IsVisible() && control->GetRresponse() && control->PtInRect(point)) {
+    if (control->IsVisible() && control->GetResponse() && control->PtInRect(point)) {
       return control;
     }
   }
@@ -750,7 +750,7 @@ long PaintManager::OnButtonDown(bool right, unsigned flags, CPoint point) {
     old->SetControlFocus(0);
   }
   MControl* hover = hover_;
-  if (hover && hover->IsVisible() && hover->GetRresponse() && hover->PtInRect(point) &&
+  if (hover && hover->IsVisible() && hover->GetResponse() && hover->PtInRect(point) &&
       hover->OnCheckMouseResponse(flags, point)) {
     // The control takes the focus itself as the press reaches it, so it hears SetControlFocus(1).
     (right ? right_pressed_ : left_pressed_) = true;
@@ -774,7 +774,7 @@ long PaintManager::OnButtonUp(bool right, unsigned flags, CPoint point) {
   ReleaseCapture();
   (right ? right_pressed_ : left_pressed_) = false;
   MControl* hover = hover_;
-  if (!hover || !hover->IsVisible() || !hover->GetRresponse()) return 0;
+  if (!hover || !hover->IsVisible() || !hover->GetResponse()) return 0;
   if (right) {
     hover->OnRButtonUp(flags, point);
   } else {

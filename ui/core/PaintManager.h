@@ -73,6 +73,7 @@ class PaintManager : public RKTimer {
   void ClearAreaControls();
   void ClearControls();
   std::vector<MControl*>& GetControls() { return controls_; }
+  std::vector<MControl*>& GetAreas() { return areas_; }
   // A control is going away: drop every reference the manager holds to it.
   void ForgetControl(MControl* control);
 

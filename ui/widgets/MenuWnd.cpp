@@ -75,7 +75,7 @@ MenuItem* MenuWnd::AddMenu(const std::wstring& text, unsigned id, const std::wst
 MenuItem* MenuWnd::AddSeparator() {
   auto* item = new MenuItem(this, 0, {}, L"", 1, 0);
   item->SetSeparator(true);
-  item->SetRresponse(0);
+  item->SetResponse(0);
   return Append(item, MenuItem::kSeparatorHeight);
 }
 

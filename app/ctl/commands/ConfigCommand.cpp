@@ -21,34 +21,24 @@ std::string Hex4(int value) {
 void PrintJson(const std::filesystem::path& file, const Configuration& configuration) {
   JsonWriter json;
   json.BeginObject();
-  json.Key("file");
-  json.String(file.string());
+  json.Field("file", file.string());
   json.Key("keyboard");
   json.BeginArray();
   for (const auto& model : configuration.models) {
     json.BeginObject();
-    json.Key("name");
-    json.String(model.name);
-    json.Key("device_type");
-    json.Number(static_cast<long long>(model.device_type));
-    json.Key("device_info");
-    json.String(model.device_info);
+    json.Field("name", model.name);
+    json.Field("device_type", model.device_type);
+    json.Field("device_info", model.device_info);
     json.Key("mode");
     json.BeginArray();
     for (const auto& mode : model.modes) {
       json.BeginObject();
-      json.Key("value");
-      json.Number(static_cast<long long>(mode.value));
-      json.Key("desc");
-      json.String(mode.desc);
-      json.Key("vid");
-      json.Number(static_cast<long long>(mode.vid));
-      json.Key("pid");
-      json.Number(static_cast<long long>(mode.pid));
-      json.Key("product_name");
-      json.String(mode.product_name);
-      json.Key("hid_interface");
-      json.String(mode.hid_interface);
+      json.Field("value", mode.value);
+      json.Field("desc", mode.desc);
+      json.Field("vid", mode.vid);
+      json.Field("pid", mode.pid);
+      json.Field("product_name", mode.product_name);
+      json.Field("hid_interface", mode.hid_interface);
       json.EndObject();
     }
     json.EndArray();
@@ -65,8 +55,7 @@ void PrintJson(const std::filesystem::path& file, const Configuration& configura
          {std::pair{"name", &software.name}, std::pair{"version", &software.version},
           std::pair{"website", &software.website}, std::pair{"store", &software.store},
           std::pair{"upgrade", &software.upgrade}, std::pair{"copyright", &software.copyright}}) {
-      json.Key(key);
-      json.String(*value);
+      json.Field(key, *value);
     }
     json.EndObject();
   }

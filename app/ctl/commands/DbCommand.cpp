@@ -23,22 +23,17 @@ struct DbReport {
 void PrintJson(const DbReport& report) {
   JsonWriter json;
   json.BeginObject();
-  json.Key("path");
-  json.String(report.path.string());
+  json.Field("path", report.path.string());
   json.Key("set_aside");
   report.set_aside.empty() ? json.Null() : json.String(report.set_aside.string());
-  json.Key("integrity_ok");
-  json.Bool(report.sound);
-  json.Key("integrity");
-  json.String(report.integrity);
+  json.Field("integrity_ok", report.sound);
+  json.Field("integrity", report.integrity);
   json.Key("tables");
   json.BeginArray();
   for (const auto& table : report.tables) {
     json.BeginObject();
-    json.Key("name");
-    json.String(table.table);
-    json.Key("rows");
-    json.Number(static_cast<long long>(table.rows));
+    json.Field("name", table.table);
+    json.Field("rows", table.rows);
     json.EndObject();
   }
   json.EndArray();

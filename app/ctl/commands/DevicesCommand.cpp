@@ -20,25 +20,16 @@ void PrintJson(const DiscoveryResult& result) {
   for (const auto& decision : result.decisions) {
     const auto& info = decision.info;
     json.BeginObject();
-    json.Key("path");
-    json.String(info.path);
-    json.Key("node");
-    json.String(info.node);
-    json.Key("vid");
-    json.Number(static_cast<long long>(info.vendor_id));
-    json.Key("pid");
-    json.Number(static_cast<long long>(info.product_id));
-    json.Key("interface_number");
-    json.Number(static_cast<long long>(info.interface_number));
-    json.Key("usage_page");
-    json.Number(static_cast<long long>(info.usage_page));
-    json.Key("usage");
-    json.Number(static_cast<long long>(info.usage));
-    json.Key("accepted");
-    json.Bool(decision.outcome == OpenDecision::Outcome::Entry ||
-              decision.outcome == OpenDecision::Outcome::SideChannel);
-    json.Key("role");
-    json.String(std::string(DescribeOutcome(decision.outcome)));
+    json.Field("path", info.path);
+    json.Field("node", info.node);
+    json.Field("vid", info.vendor_id);
+    json.Field("pid", info.product_id);
+    json.Field("interface_number", info.interface_number);
+    json.Field("usage_page", info.usage_page);
+    json.Field("usage", info.usage);
+    json.Field("accepted", decision.outcome == OpenDecision::Outcome::Entry ||
+                               decision.outcome == OpenDecision::Outcome::SideChannel);
+    json.Field("role", std::string(DescribeOutcome(decision.outcome)));
     json.EndObject();
   }
   json.EndArray();
@@ -46,8 +37,7 @@ void PrintJson(const DiscoveryResult& result) {
   result.chosen_path.empty() ? json.Null() : json.String(result.chosen_path);
   json.Key("side_channel");
   result.side_channel_path.empty() ? json.Null() : json.String(result.side_channel_path);
-  json.Key("connection_mode");
-  json.Number(static_cast<long long>(result.connection_mode));
+  json.Field("connection_mode", result.connection_mode);
   json.EndObject();
   std::fputs(json.Text().c_str(), stdout);
 }

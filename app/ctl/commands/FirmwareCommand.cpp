@@ -28,10 +28,8 @@ int RunFirmware(const CtlOptions& options) {
   if (options.json) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("version");
-    json.Number(static_cast<long long>(version));
-    json.Key("text");
-    json.String(std::string(text));
+    json.Field("version", version);
+    json.Field("text", std::string(text));
     json.EndObject();
     std::fputs(json.Text().c_str(), stdout);
   } else {

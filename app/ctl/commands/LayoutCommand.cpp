@@ -42,16 +42,6 @@ struct LoadedModel {
   std::vector<std::wstring> warnings;
 };
 
-void JsonInt(JsonWriter& json, const char* key, long long value) {
-  json.Key(key);
-  json.Number(value);
-}
-
-void JsonText(JsonWriter& json, const char* key, const std::wstring& value) {
-  json.Key(key);
-  json.String(value);
-}
-
 void JsonCell(JsonWriter& json, const char* key, const LayoutKey& item, int value) {
   json.Key(key);
   if (item.row_col.empty()) {
@@ -66,18 +56,18 @@ void JsonKeys(JsonWriter& json, const KeyLayout& layout) {
   json.BeginArray();
   for (const LayoutKey& key : layout.Keys()) {
     json.BeginObject();
-    JsonInt(json, "code", key.code);
-    JsonText(json, "name", key.name);
-    JsonText(json, "desc", key.desc);
-    JsonInt(json, "key_index", key.key_index);
-    JsonInt(json, "light_index", key.light_index);
-    JsonText(json, "icon", key.icon);
+    json.Field("code", key.code);
+    json.Field("name", key.name);
+    json.Field("desc", key.desc);
+    json.Field("key_index", key.key_index);
+    json.Field("light_index", key.light_index);
+    json.Field("icon", key.icon);
     JsonCell(json, "row", key, key.cell.row);
     JsonCell(json, "col", key, key.cell.col);
-    JsonInt(json, "left", key.rect.left);
-    JsonInt(json, "top", key.rect.top);
-    JsonInt(json, "right", key.rect.right);
-    JsonInt(json, "bottom", key.rect.bottom);
+    json.Field("left", key.rect.left);
+    json.Field("top", key.rect.top);
+    json.Field("right", key.rect.right);
+    json.Field("bottom", key.rect.bottom);
     json.EndObject();
   }
   json.EndArray();
@@ -88,28 +78,23 @@ void PrintJson(const LoadedModel& loaded) {
   const KeyLayout& layout = loaded.device.Layout();
   JsonWriter json;
   json.BeginObject();
-  json.Key("file");
-  json.String(loaded.file.string());
-  JsonText(json, "model", loaded.model->name);
-  JsonInt(json, "device_type", loaded.model->device_type);
+  json.Field("file", loaded.file.string());
+  json.Field("model", loaded.model->name);
+  json.Field("device_type", loaded.model->device_type);
 
   json.Key("menu");
   json.BeginObject();
-  json.Key("found");
-  json.Bool(info.menu_found);
-  JsonInt(json, "flags", loaded.device.MenuFlags());
+  json.Field("found", info.menu_found);
+  json.Field("flags", loaded.device.MenuFlags());
   json.EndObject();
-
-  json.Key("sleep_time");
-  json.Bool(info.sleep_time);
+  json.Field("sleep_time", info.sleep_time);
 
   json.Key("firmware");
   json.BeginObject();
-  JsonText(json, "version", info.firmware.version);
-  JsonText(json, "file", info.firmware.file);
-  JsonText(json, "url", info.firmware.url);
-  json.Key("offers_update");
-  json.Bool(info.firmware.OffersUpdate());
+  json.Field("version", info.firmware.version);
+  json.Field("file", info.firmware.file);
+  json.Field("url", info.firmware.url);
+  json.Field("offers_update", info.firmware.OffersUpdate());
   json.EndObject();
 
   json.Key("light");
@@ -118,20 +103,19 @@ void PrintJson(const LoadedModel& loaded) {
     json.Null();
   } else {
     json.BeginObject();
-    json.Key("rgb_keyboard");
-    json.Bool(light.rgb_keyboard);
-    JsonInt(json, "default_mode", light.default_mode);
-    JsonInt(json, "default_brightness", light.default_brightness);
-    JsonInt(json, "default_speed", light.default_speed);
-    JsonInt(json, "brightness_max", light.brightness_max);
-    JsonInt(json, "speed_max", light.speed_max);
+    json.Field("rgb_keyboard", light.rgb_keyboard);
+    json.Field("default_mode", light.default_mode);
+    json.Field("default_brightness", light.default_brightness);
+    json.Field("default_speed", light.default_speed);
+    json.Field("brightness_max", light.brightness_max);
+    json.Field("speed_max", light.speed_max);
     json.Key("info");
     json.BeginArray();
     for (const LightModeInfo& mode : light.modes) {
       json.BeginObject();
-      JsonText(json, "name", mode.name);
-      JsonInt(json, "mode", mode.mode);
-      JsonInt(json, "attribute", mode.attribute);
+      json.Field("name", mode.name);
+      json.Field("mode", mode.mode);
+      json.Field("attribute", mode.attribute);
       json.EndObject();
     }
     json.EndArray();
@@ -144,13 +128,13 @@ void PrintJson(const LoadedModel& loaded) {
     json.Null();
   } else {
     json.BeginObject();
-    JsonInt(json, "xpos", area.xpos);
-    JsonInt(json, "ypos", area.ypos);
-    JsonInt(json, "width", area.width);
-    JsonInt(json, "height", area.height);
-    JsonText(json, "image", area.image);
-    JsonInt(json, "row_count", area.row_count);
-    JsonInt(json, "col_count", area.col_count);
+    json.Field("xpos", area.xpos);
+    json.Field("ypos", area.ypos);
+    json.Field("width", area.width);
+    json.Field("height", area.height);
+    json.Field("image", area.image);
+    json.Field("row_count", area.row_count);
+    json.Field("col_count", area.col_count);
     json.EndObject();
   }
 

@@ -73,16 +73,11 @@ int RunText(const CtlOptions& options) {
   if (options.json) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("file");
-    json.String(file.string());
-    json.Key("encoding");
-    json.String(ini.Encoding());
-    json.Key("language");
-    json.Number(static_cast<long long>(language));
-    json.Key("number");
-    json.Number(static_cast<long long>(number));
-    json.Key("text");
-    json.String(text);
+    json.Field("file", file.string());
+    json.Field("encoding", ini.Encoding());
+    json.Field("language", language);
+    json.Field("number", number);
+    json.Field("text", text);
     json.EndObject();
     std::fputs(json.Text().c_str(), stdout);
   } else {

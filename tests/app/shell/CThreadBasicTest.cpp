@@ -7,6 +7,7 @@
 #include "app/shell/CThreadBasic.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ class CountingThread : public CThreadBasic {
     Join();
   }
   std::atomic<int> runs{0};
-  std::shared_future<void> hold;  // when set, the first Run waits for it
+  std::shared_future<void> hold;  // when set, the first Run waits for it (at most 10 s)
 
  protected:
   void Run() override {
-    if (runs++ == 0 && hold.valid()) hold.wait();
+    if (runs++ == 0 && hold.valid()) hold.wait_for(10s);
   }
 };
 
@@ -36,8 +37,7 @@ TEST_F(CThreadBasicTest, LoopsUntilStoppedAndStartsOnlyOnce) {
   CountingThread thread;
   EXPECT_EQ(thread.Start(), 1);
   EXPECT_EQ(thread.Start(), 0);
-  while (thread.runs < 3)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(WaitUntil([&] { return thread.runs >= 3; })) << "ran " << thread.runs << " times";
   EXPECT_TRUE(thread.Stop());
   EXPECT_FALSE(thread.IsRunning());
   const int runs = thread.runs;
@@ -48,6 +48,7 @@ TEST_F(CThreadBasicTest, LoopsUntilStoppedAndStartsOnlyOnce) {
 TEST_F(CThreadBasicTest, WithoutLoopRunsOnce) {
   CountingThread thread;
   thread.Start(CThreadBasic::kDefaultPeriodMs, false);
+  ASSERT_TRUE(WaitUntil([&] { return !thread.IsRunning(); })) << "the single run did not end";
   thread.Join();
   EXPECT_EQ(thread.runs, 1);
   EXPECT_FALSE(thread.IsRunning());
@@ -58,11 +59,10 @@ TEST_F(CThreadBasicTest, StopGivesUpOnAHungRunAfterItsBound) {
   CountingThread thread;
   thread.hold = release.get_future().share();
   thread.Start();
-  while (thread.runs < 1)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(WaitUntil([&] { return thread.runs >= 1; })) << "the thread never ran";
   EXPECT_FALSE(thread.Stop(CThreadBasic::kStopWait));
   release.set_value();
-  thread.Join();
+  thread.Join();              // bounded: the held run gives up waiting after 10 s
   EXPECT_EQ(thread.runs, 1);  // the loop ended after the hung run
 }
 

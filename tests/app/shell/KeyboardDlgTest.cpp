@@ -1,9 +1,11 @@
 // The main window on the headless back end: start-up states with and without the simulated
 // keyboard, the worker's job queue run cycle by cycle, the busy dialog, page switching by real
-// clicks, the tray icon and the exit message.
+// clicks, unique control ids, the pages' hooks, the tray icon and the exit message.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "app/device/DeviceLink.h"
@@ -12,6 +14,7 @@
 #include "app/shell/KeyboardDlg.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
+#include "app/shell/WaitDlg.h"
 #include "app/store/DataStore.h"
 #include "platform/Backend.h"
 #include "platform/fake/FakeClock.h"
@@ -22,9 +25,13 @@
 #include "platform/fake/FakeTray.h"
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
+#include "ui/core/Notifications.h"
+#include "ui/widgets/MPanel.h"
 #include "ui/widgets/MPicture.h"
+#include "ui/widgets/MScroll.h"
 #include "ui/widgets/MTabCtrl.h"
 #include "ui/widgets/MText.h"
 
@@ -35,7 +42,7 @@ using namespace std::chrono_literals;
 // The worker's cycles are run by the test, one at a time, on the thread it chooses.
 class SteppedKeyboardDlg : public KeyboardDlg {
  public:
-  void Cycle() { Run(); }
+  void Cycle() { Worker().Cycle(); }
   std::vector<int> ran;
   std::function<void(int)> on_job;
 
@@ -44,8 +51,59 @@ class SteppedKeyboardDlg : public KeyboardDlg {
   void RunKeyboardJob(int code) override {
     ran.push_back(code);
     if (on_job) on_job(code);
+    KeyboardDlg::RunKeyboardJob(code);
   }
 };
+
+// A page that records what the window asks of it. It sits under the macro tab and claims the
+// macro page's notifications and the light write job.
+class RecordingPage : public MainWindowPage {
+ public:
+  struct Calls {
+    LumoUI::MPanel* container = nullptr;
+    LumoUI::CRect client;
+    std::vector<bool> shown;
+    std::vector<unsigned> notified;
+    int configuration_loads = 0;
+    int reloads = 0;
+    std::vector<int> jobs;
+  };
+  explicit RecordingPage(Calls& calls) : calls_(calls) {}
+
+  unsigned ItemId() const override { return PageId::kMacros; }
+  void InitUI(LumoUI::MPanel& container) override { calls_.container = &container; }
+  void UISize(LumoUI::CRect client) override { calls_.client = client; }
+  void OnShow(bool shown) override { calls_.shown.push_back(shown); }
+  bool HandlesControl(unsigned id) const override { return FeatureIds::kMacros.Contains(id); }
+  long OnMessage(unsigned id, unsigned, unsigned, long) override {
+    calls_.notified.push_back(id);
+    return 7;
+  }
+  void OnConfigurationLoaded() override { ++calls_.configuration_loads; }
+  void ReloadOnWorker() override { ++calls_.reloads; }
+  bool RunJob(int code) override {
+    if (code != kJobWriteLight) return false;
+    calls_.jobs.push_back(code);
+    return true;
+  }
+
+ private:
+  Calls& calls_;
+};
+
+// Every control of the window and of its pages, each once, with its id. A panel's scroll bars
+// are the panel's own parts, numbered inside it, and are left out.
+void CollectIds(std::vector<LumoUI::MControl*>& list, bool in_panel,
+                std::set<LumoUI::MControl*>& seen, std::map<unsigned, int>& ids) {
+  for (LumoUI::MControl* control : list) {
+    if (!seen.insert(control).second) continue;
+    if (in_panel && dynamic_cast<LumoUI::MScroll*>(control)) continue;
+    ++ids[control->GetControlID()];
+    const bool panel = dynamic_cast<LumoUI::MPanel*>(control) != nullptr;
+    CollectIds(control->GetControls(), panel, seen, ids);
+    CollectIds(control->GetAreas(), panel, seen, ids);
+  }
+}
 
 class KeyboardDlgTest : public testing::Test {
  protected:
@@ -67,7 +125,8 @@ class KeyboardDlgTest : public testing::Test {
   void Open(bool keyboard) {
     if (keyboard) keyboard_.PlugMode(0);
     ASSERT_TRUE(dialog_.CreateMainWindow());
-    EXPECT_EQ(dialog_.Jobs().Codes(), (std::vector<int>{kJobSoftwareCheck, kJobFirstRefresh}));
+    EXPECT_EQ(dialog_.Worker().Jobs().Codes(),
+              (std::vector<int>{kJobSoftwareCheck, kJobFirstRefresh}));
     dialog_.Cycle();
     dialog_.Cycle();
     Headless().PumpUntilIdle();
@@ -106,7 +165,7 @@ TEST_F(KeyboardDlgTest, WithoutKeyboardTheHomePageShowsTheNoDeviceState) {
   EXPECT_FALSE(dialog_.tab_strip_area->IsVisible());
   EXPECT_EQ(dialog_.current_page, PageId::kHome);
   EXPECT_EQ(dialog_.page_caption->GetControlTitle(), L"");
-  EXPECT_TRUE(dialog_.Jobs().Empty());
+  EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
 }
 
 TEST_F(KeyboardDlgTest, WithTheSimulatedKeyboardTheFirstRefreshSwitchesToTheWorkingState) {
@@ -122,7 +181,8 @@ TEST_F(KeyboardDlgTest, WithTheSimulatedKeyboardTheFirstRefreshSwitchesToTheWork
   EXPECT_EQ(dialog_.page_icon->GetImagePath(), L"icon\\icon_keyboard.png");
   EXPECT_EQ(dialog_.no_device_text->GetControlTitle(), Text(60));
   // The working state asks for the firmware check and the page reload, run in that order.
-  EXPECT_EQ(dialog_.Jobs().Codes(), (std::vector<int>{kJobFirmwareCheck, kJobReloadPages}));
+  EXPECT_EQ(dialog_.Worker().Jobs().Codes(),
+            (std::vector<int>{kJobFirmwareCheck, kJobReloadPages}));
   dialog_.Cycle();
   dialog_.Cycle();
   EXPECT_EQ(dialog_.ran, (std::vector<int>{kJobFirmwareCheck, kJobReloadPages}));
@@ -151,9 +211,9 @@ TEST_F(KeyboardDlgTest, WirelessModeWithoutItsRecordShowsTheNoDeviceText) {
 TEST_F(KeyboardDlgTest, JobsThatNeedAKeyboardAreDroppedWithoutOne) {
   Open(false);
   for (int code : {kJobSelectorChanged, kJobWriteKeyMap, kJobWriteLight, kJobFactoryReset}) {
-    dialog_.QueueJob(code);
+    dialog_.Worker().Queue(code);
     dialog_.Cycle();
-    EXPECT_TRUE(dialog_.Jobs().Empty()) << code;
+    EXPECT_TRUE(dialog_.Worker().Jobs().Empty()) << code;
   }
   EXPECT_TRUE(dialog_.ran.empty());
 }
@@ -169,7 +229,7 @@ TEST_F(KeyboardDlgTest, WindowIsDisabledWhileAJobRunsAndBusyJobsPause) {
   };
   auto& clock = static_cast<platform::FakeClock&>(*clock_);
   clock.ClearSleeps();
-  dialog_.QueueJob(kJobWriteLight);
+  dialog_.Worker().Queue(kJobWriteLight);
   dialog_.Cycle();
   Headless().PumpUntilIdle();
   EXPECT_FALSE(enabled_during_job);
@@ -191,13 +251,17 @@ TEST_F(KeyboardDlgTest, BusyDialogClosesWhenItsJobEndsRunOrDropped) {
     dialog.Cycle();
     dialog.Cycle();
     std::thread worker([&] {
-      while (dialog.Jobs().Codes() != std::vector<int>{kJobWriteLight})
-        std::this_thread::yield();
+      const bool queued = WaitUntil(
+          [&] { return dialog.Worker().Jobs().Codes() == std::vector<int>{kJobWriteLight}; });
+      if (!queued) {
+        ADD_FAILURE() << "the busy job never reached the queue";
+        if (WaitDlg* busy = dialog.Worker().Jobs().BusyDialog()) busy->Close();
+      }
       dialog.Cycle();
     });
-    EXPECT_EQ(dialog.QueueJobWithBusyDialog(kJobWriteLight), 1);
+    EXPECT_EQ(dialog.Worker().QueueWithBusyDialog(kJobWriteLight, dialog.GetSafeHwnd()), 1);
     worker.join();
-    EXPECT_EQ(dialog.Jobs().BusyDialog(), nullptr);
+    EXPECT_EQ(dialog.Worker().Jobs().BusyDialog(), nullptr);
     EXPECT_EQ(dialog.ran.size(), keyboard ? 3u : 0u);
     dialog.Close();
   }
@@ -238,7 +302,53 @@ TEST_F(KeyboardDlgTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(rect_of(MainWindowId::kTabControl), LumoUI::CRect(1, 60, 79, 710));
   EXPECT_EQ(dialog_.pages[3]->GetRect(), LumoUI::CRect(80, 50, 1279, 719));
   EXPECT_EQ(dialog_.no_device_text->GetRect(), LumoUI::CRect(400, 280, 880, 318));
+  EXPECT_EQ(dialog_.legal_notice->GetRect(), LumoUI::CRect(290, 680, 990, 715));
+  EXPECT_EQ(dialog_.version_text->GetRect(), LumoUI::CRect(10, 680, 170, 715));
   EXPECT_EQ(dialog_.tab_control->GetItemInfo(4)->rect.top, 720 - 106);
+}
+
+TEST_F(KeyboardDlgTest, EveryControlIdIsUniqueAndFindsItsControl) {
+  Open(true);
+  std::set<LumoUI::MControl*> seen;
+  std::map<unsigned, int> ids;
+  CollectIds(dialog_.GetControls(), false, seen, ids);
+  CollectIds(dialog_.GetAreas(), false, seen, ids);
+  EXPECT_TRUE(ids.count(MainWindowId::kNoDeviceText)) << "the walk reaches into the pages";
+  for (const auto& [id, count] : ids)
+    EXPECT_EQ(count, 1) << "control id " << id << " is used " << count << " times";
+  // Each page container is found by its own id, the settings page's 55 included.
+  for (unsigned item = 0; item < KeyboardDef::kPageCount; ++item)
+    EXPECT_EQ(dialog_.GetControl(MainWindowId::kFirstPage + item), dialog_.pages[item]) << item;
+  EXPECT_EQ(dialog_.GetControl(MainWindowId::kNoDeviceText), dialog_.no_device_text);
+}
+
+TEST_F(KeyboardDlgTest, AnAddedPageIsBuiltLaidOutShownNotifiedAndRunsItsJobs) {
+  RecordingPage::Calls calls;
+  dialog_.AddPage(std::make_unique<RecordingPage>(calls));
+  Open(true);
+  EXPECT_EQ(calls.container, dialog_.pages[PageId::kMacros]);
+  EXPECT_EQ(calls.client, LumoUI::CRect(0, 0, KeyboardDlg::kWidth, KeyboardDlg::kHeight));
+  EXPECT_EQ(calls.configuration_loads, 1);
+
+  // Its notifications come to it; the window's own and other pages' do not.
+  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kMacros.first, LumoUI::NOTIFY_CLICKED, 0, 0), 7);
+  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first, LumoUI::NOTIFY_CLICKED, 0, 0), 1);
+  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first, 1, 0, 0), 0);
+  EXPECT_EQ(calls.notified, (std::vector<unsigned>{FeatureIds::kMacros.first}));
+
+  // Switching to its tab and away shows and hides it.
+  calls.shown.clear();
+  ClickTab(2);
+  ClickTab(3);
+  EXPECT_EQ(calls.shown, (std::vector<bool>{true, false}));
+
+  // The worker runs the reload job and the page's own job through it.
+  dialog_.Cycle();  // firmware check: no page runs it
+  dialog_.Cycle();  // page reload
+  EXPECT_EQ(calls.reloads, 1);
+  dialog_.Worker().Queue(kJobWriteLight);
+  dialog_.Cycle();
+  EXPECT_EQ(calls.jobs, (std::vector<int>{kJobWriteLight}));
 }
 
 TEST_F(KeyboardDlgTest, TrayIconCarriesTheNameAndALeftClickRestoresTheWindow) {

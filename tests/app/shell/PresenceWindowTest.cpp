@@ -30,11 +30,11 @@ namespace {
 // The worker's cycles are run by the test; jobs that need the keyboard are only recorded.
 class SteppedKeyboardDlg : public KeyboardDlg {
  public:
-  void Cycle() { Run(); }
+  void Cycle() { Worker().Cycle(); }
   // Runs every queued job, as the worker would.
   void RunAllJobs() {
-    for (int i = 0; i < 20 && !Jobs().Empty(); ++i)
-      Run();
+    for (int i = 0; i < 20 && !Worker().Jobs().Empty(); ++i)
+      Worker().Cycle();
   }
 
  protected:
@@ -143,7 +143,7 @@ TEST_F(PresenceWindowTest, OnlyChangesOfTheKeyboardsOwnInterfacesQueueARefresh) 
   // The receiver's three interfaces arrive: only the command interface matches a record.
   dialog_.PostMessageW(MainWindowMessage::kSimulatorRequest, SimulatorRequest::kPlug, 1);
   Headless().PumpUntilIdle();
-  EXPECT_EQ(dialog_.Jobs().Codes(), (std::vector<int>{kJobDeviceArrived}));
+  EXPECT_EQ(dialog_.Worker().Jobs().Codes(), (std::vector<int>{kJobDeviceArrived}));
   dialog_.RunAllJobs();
   Headless().PumpUntilIdle();
   dialog_.RunAllJobs();
@@ -152,10 +152,10 @@ TEST_F(PresenceWindowTest, OnlyChangesOfTheKeyboardsOwnInterfacesQueueARefresh) 
   // The side channel alone leaves: the record of the receiver names the command interface.
   keyboard_.RemoveSideChannel(1);
   Headless().PumpUntilIdle();
-  EXPECT_TRUE(dialog_.Jobs().Empty());
+  EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
   dialog_.PostMessageW(MainWindowMessage::kSimulatorRequest, SimulatorRequest::kUnplug, 1);
   Headless().PumpUntilIdle();
-  EXPECT_EQ(dialog_.Jobs().Codes(), (std::vector<int>{kJobDeviceRemoved}));
+  EXPECT_EQ(dialog_.Worker().Jobs().Codes(), (std::vector<int>{kJobDeviceRemoved}));
 }
 
 }  // namespace

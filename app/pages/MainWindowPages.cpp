@@ -1,0 +1,10 @@
+#include "app/pages/MainWindowPages.h"
+
+#include <memory>
+
+#include "app/pages/HomePage.h"
+#include "app/shell/KeyboardDlg.h"
+
+void AddMainWindowPages(KeyboardDlg& window) {
+  window.AddPage(std::make_unique<HomePage>(window));
+}
