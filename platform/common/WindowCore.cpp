@@ -14,20 +14,30 @@ Rect ClientOf(const Rect& window) {
   return {0, 0, window.Width(), window.Height()};
 }
 
-// The up and double-click messages of each button follow its down message by one and two.
-uint32_t DownMessage(WindowCore::MouseButton button) {
+// The down message of each button (its up and double-click messages follow by one and two)
+// and its flag in the key state.
+struct ButtonCodes {
+  uint32_t down;
+  WParam flag;
+};
+
+ButtonCodes CodesOf(WindowCore::MouseButton button) {
   switch (button) {
     case WindowCore::MouseButton::Right:
-      return WM_RBUTTONDOWN;
+      return {WM_RBUTTONDOWN, MK_RBUTTON};
     case WindowCore::MouseButton::Middle:
-      return WM_MBUTTONDOWN;
+      return {WM_MBUTTONDOWN, MK_MBUTTON};
     case WindowCore::MouseButton::Left:
       break;
   }
-  return WM_LBUTTONDOWN;
+  return {WM_LBUTTONDOWN, MK_LBUTTON};
 }
 
 }  // namespace
+
+WParam WindowCore::ButtonFlag(MouseButton button) {
+  return CodesOf(button).flag;
+}
 
 WindowCore::Window* WindowCore::Find(WindowId window) {
   auto it = windows_.find(window);
@@ -596,12 +606,12 @@ void WindowCore::PressLocked(WindowId target, MouseButton button, Point local, D
                             std::abs(local.y - last_press_.point.y) <= kDoubleClickSlop;
   // A third press starts counting afresh, as a double click uses its two presses up.
   last_press_ = double_click ? LastPress{} : LastPress{target, button, local, time};
-  PostLocked(target, DownMessage(button) + (double_click ? 2 : 0), keys,
+  PostLocked(target, CodesOf(button).down + (double_click ? 2 : 0), keys,
              MakePointParam(local.x, local.y));
 }
 
 void WindowCore::ReleaseLocked(WindowId target, MouseButton button, Point local, WParam keys) {
-  PostInputLocked(target, DownMessage(button) + 1, keys, MakePointParam(local.x, local.y));
+  PostInputLocked(target, CodesOf(button).down + 1, keys, MakePointParam(local.x, local.y));
 }
 
 void WindowCore::LeaveLocked(WindowId window) {

@@ -9,18 +9,6 @@ namespace {
 // A runaway message loop in a test should fail the test, not hang it.
 constexpr int kMaxMessagesPerPump = 1000000;
 
-WParam ButtonFlag(HeadlessWindows::Button button) {
-  switch (button) {
-    case HeadlessWindows::Button::Right:
-      return MK_RBUTTON;
-    case HeadlessWindows::Button::Middle:
-      return MK_MBUTTON;
-    case HeadlessWindows::Button::Left:
-      break;
-  }
-  return MK_LBUTTON;
-}
-
 }  // namespace
 
 // --- what the core asks of a back end ---

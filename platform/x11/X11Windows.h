@@ -28,16 +28,18 @@ class X11Windows final : public WindowCore {
   static std::shared_ptr<X11Windows> Open(const char* display_name = nullptr);
   ~X11Windows() override;
 
+  // Window properties are X properties, which other programs read; the windows listed are
+  // every top-level window of the display.
+  bool SetProperty(WindowId window, const std::wstring& name, uint64_t value) override;
+  bool GetProperty(WindowId window, const std::wstring& name, uint64_t& value) override;
+  bool RemoveProperty(WindowId window, const std::wstring& name) override;
+  std::vector<WindowId> TopLevelWindows() override;
   bool Present(WindowId window, const Image& image, const Rect& rect,
                bool per_pixel_alpha) override;
   Rect ScreenRect() override;
   // The CLIPBOARD selection: we own it with a hidden window and answer requests for text.
   bool SetClipboardText(const std::wstring& text) override;
   std::wstring GetClipboardText() override;
-  bool SetProperty(WindowId window, const std::wstring& name, uint64_t value) override;
-  bool GetProperty(WindowId window, const std::wstring& name, uint64_t& value) override;
-  bool RemoveProperty(WindowId window, const std::wstring& name) override;
-  std::vector<WindowId> TopLevelWindows() override;
 
   // What the display offers, for callers that adapt to it.
   bool HasWindowManager();

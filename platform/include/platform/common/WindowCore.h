@@ -132,6 +132,8 @@ class WindowCore : public Windows {
 
   // --- shared helpers for the back ends; "Locked" ones need mutex_ held ---
   Window* Find(WindowId window);
+  // The button's flag in the key state mouse messages carry (MK_LBUTTON ...).
+  static WParam ButtonFlag(MouseButton button);
   void PostLocked(WindowId window, uint32_t message, WParam wparam, LParam lparam);
   void InvalidateLocked(Window& window, const Rect& rect);
   // Mouse and keyboard input for `target`, dropped while it is disabled.
