@@ -19,8 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr unsigned long kDoubleClickMs = 500;
-constexpr int kDoubleClickSlop = 4;
 // The EWMH move request of _NET_WM_MOVERESIZE.
 constexpr long kMoveResizeMove = 8;
 // Our messages between processes: the client message type names the message.
@@ -38,9 +36,15 @@ long EventMask() {
          PropertyChangeMask;
 }
 
-bool Valid(const Rect& rect) {
-  return rect.Width() > 0 && rect.Height() > 0 && rect.Width() <= Image::kMaxSide &&
-         rect.Height() <= Image::kMaxSide;
+// The buttons and modifiers of an X event's state, as mouse messages carry them.
+WParam MouseKeys(unsigned state) {
+  WParam keys = 0;
+  if (state & Button1Mask) keys |= MK_LBUTTON;
+  if (state & Button2Mask) keys |= MK_MBUTTON;
+  if (state & Button3Mask) keys |= MK_RBUTTON;
+  if (state & ShiftMask) keys |= MK_SHIFT;
+  if (state & ControlMask) keys |= MK_CONTROL;
+  return keys;
 }
 
 }  // namespace
@@ -118,9 +122,8 @@ X11Windows::~X11Windows() {
   }
   for (WindowId id : ours)
     Destroy(id);
-  for (auto& [thread, queue] : queues_) {
-    if (queue.wake_fd >= 0) close(queue.wake_fd);
-  }
+  for (auto& [thread, fd] : wake_fds_)
+    close(fd);
   if (argb_) XFreeColormap(display_, colormap_);
   if (input_method_) XCloseIM(input_method_);
   XDestroyWindow(display_, clipboard_window_);
@@ -136,21 +139,44 @@ unsigned long X11Windows::AtomOf(const std::wstring& name) {
   return XInternAtom(display_, utf8.c_str(), False);
 }
 
-X11Windows::Queue& X11Windows::QueueOf(std::thread::id thread) {
-  Queue& queue = queues_[thread];
-  if (queue.wake_fd < 0) queue.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  return queue;
+X11Windows::Native* X11Windows::NativeOf(WindowId window) {
+  auto it = natives_.find(window);
+  return it == natives_.end() ? nullptr : &it->second;
 }
 
-X11Windows::Window* X11Windows::Find(WindowId window) {
-  auto it = windows_.find(window);
-  return it == windows_.end() ? nullptr : &it->second;
+// --- what the core asks of a back end ---
+
+WindowCore::Duration X11Windows::Now() {
+  return std::chrono::steady_clock::now().time_since_epoch();
 }
 
-WindowHandler* X11Windows::HandlerOf(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w ? w->params.handler : nullptr;
+int X11Windows::WakeFdLocked(std::thread::id thread) {
+  int& fd = wake_fds_[thread];
+  if (fd <= 0) fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  return fd;
+}
+
+void X11Windows::WakeThreadLocked(std::thread::id thread) {
+  const uint64_t one = 1;
+  [[maybe_unused]] const auto written = write(WakeFdLocked(thread), &one, sizeof one);
+}
+
+void X11Windows::WaitLocked(std::unique_lock<std::mutex>& lock, std::optional<Duration> timeout) {
+  const int wake_fd = WakeFdLocked(std::this_thread::get_id());
+  int wait_ms = -1;
+  if (timeout) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+    wait_ms = static_cast<int>(std::clamp<int64_t>(left, 1, 60000));
+  }
+  lock.unlock();
+  // Events Xlib already read into its own queue would not wake poll: look at them first.
+  if (!XPending(display_)) {
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    poll(fds, 2, wait_ms);
+    uint64_t count = 0;
+    [[maybe_unused]] const auto read_bytes = read(wake_fd, &count, sizeof count);
+  }
+  lock.lock();
 }
 
 // --- what the display offers ---
@@ -211,8 +237,7 @@ Rect X11Windows::ScreenRect() {
 
 // --- windows ---
 
-WindowId X11Windows::Create(const WindowParams& params) {
-  if (!params.handler || !Valid(params.rect)) return 0;
+WindowId X11Windows::CreateNative(const WindowParams& params) {
   XSetWindowAttributes attributes{};
   attributes.colormap = colormap_;
   attributes.border_pixel = 0;
@@ -225,37 +250,22 @@ WindowId X11Windows::Create(const WindowParams& params) {
   if (!x_window) return 0;
   const WindowId id = x_window;
   ApplyHints(id, params);
-  GC gc = XCreateGC(display_, x_window, 0, nullptr);
-  XIC input_context = nullptr;
+  Native native;
+  native.gc = XCreateGC(display_, x_window, 0, nullptr);
   if (input_method_) {
     // The input method shows its own composition and status windows; we take committed text.
-    input_context = XCreateIC(input_method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                              XNClientWindow, x_window, XNFocusWindow, x_window, nullptr);
+    native.input_context =
+        XCreateIC(input_method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                  x_window, XNFocusWindow, x_window, nullptr);
     long filtered = 0;
-    if (input_context && !XGetICValues(input_context, XNFilterEvents, &filtered, nullptr))
+    if (native.input_context &&
+        !XGetICValues(native.input_context, XNFilterEvents, &filtered, nullptr)) {
       XSelectInput(display_, x_window, EventMask() | filtered);
-  }
-  {
-    std::lock_guard lock(mutex_);
-    Window& w = windows_[id];
-    w.thread = std::this_thread::get_id();
-    w.params = params;
-    w.gc = gc;
-    w.input_context = input_context;
-    w.rect = params.rect;
-    QueueOf(w.thread);
-  }
-  Send(id, WM_CREATE, 0, 0);
-  Send(id, WM_SIZE, 0, MakePointParam(params.rect.Width(), params.rect.Height()));
-  if ((params.style & WS_VISIBLE) && IsWindow(id)) {
-    std::lock_guard lock(mutex_);
-    if (Window* w = Find(id)) {
-      w->visible = true;
-      InvalidateLocked(*w, {0, 0, w->rect.Width(), w->rect.Height()});
     }
-    XMapRaised(display_, x_window);
   }
   XFlush(display_);
+  std::lock_guard lock(mutex_);
+  natives_[id] = native;
   return id;
 }
 
@@ -311,167 +321,64 @@ void X11Windows::ApplyHints(WindowId window, const WindowParams& params) {
   if (params.owner) XSetTransientForHint(display_, w, params.owner);
 }
 
-bool X11Windows::Destroy(WindowId window) {
-  if (!HandlerOf(window)) return false;
-  Send(window, WM_DESTROY, 0, 0);
-  Send(window, WM_NCDESTROY, 0, 0);
-  GC gc = nullptr;
-  XIC input_context = nullptr;
-  bool released_capture = false;
+void X11Windows::DestroyNative(WindowId window) {
+  Native native;
   {
     std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return true;
-    gc = w->gc;
-    input_context = w->input_context;
-    Queue& queue = QueueOf(w->thread);
-    std::erase_if(queue.posted, [window](const WindowMessage& m) { return m.window == window; });
-    for (auto& sent : queue.sent) {
-      if (sent->message.window == window) sent->result.set_value(0);
-    }
-    std::erase_if(queue.sent, [window](const auto& s) { return s->message.window == window; });
-    windows_.erase(window);
-    released_capture = capture_ == window;
-    for (WindowId* held : {&capture_, &active_, &focus_}) {
-      if (*held == window) *held = 0;
-    }
-    if (drag_.window == window) drag_ = {};
-    if (last_press_.window == window) last_press_ = {};
+    if (Native* found = NativeOf(window)) native = *found;
+    natives_.erase(window);
   }
-  if (released_capture) XUngrabPointer(display_, CurrentTime);
-  if (gc) XFreeGC(display_, gc);
-  if (input_context) XDestroyIC(input_context);
+  if (native.gc) XFreeGC(display_, native.gc);
+  if (native.input_context) XDestroyIC(native.input_context);
   XDestroyWindow(display_, window);
   XFlush(display_);
-  return true;
 }
 
-bool X11Windows::IsForeign(WindowId window) {
-  {
-    std::lock_guard lock(mutex_);
-    if (Find(window)) return false;
-  }
-  return true;
-}
-
-bool X11Windows::IsWindow(WindowId window) {
-  if (!window) return false;
-  if (!IsForeign(window)) return true;
+bool X11Windows::IsForeignWindow(WindowId window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display_, window, &attributes) != 0;
 }
 
-bool X11Windows::Show(WindowId window, int command) {
-  if (!window) return false;
-  if (IsForeign(window)) {
-    if (!IsWindow(window)) return false;
-    if (command == SW_HIDE) {
-      XUnmapWindow(display_, window);
-    } else if (command == SW_MINIMIZE) {
-      XIconifyWindow(display_, window, screen_);
-    } else {
-      XMapRaised(display_, window);
-    }
-    XFlush(display_);
-    return true;
+bool X11Windows::ShowForeign(WindowId window, int command) {
+  if (command == SW_HIDE) {
+    XUnmapWindow(display_, window);
+  } else if (command == SW_MINIMIZE) {
+    XIconifyWindow(display_, window, screen_);
+  } else {
+    XMapRaised(display_, window);
   }
-  bool activate = false;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return false;
-    const bool was_shown = w->visible && !w->minimized;
-    switch (command) {
-      case SW_HIDE:
-        w->visible = false;
-        w->minimized = false;
-        XUnmapWindow(display_, window);
-        break;
-      case SW_MINIMIZE:
-        w->visible = true;
-        w->minimized = true;
-        break;
-      default:
-        w->visible = true;
-        w->minimized = false;
-        XMapRaised(display_, window);
-        break;
-    }
-    if (!was_shown && w->visible && !w->minimized) {
-      InvalidateLocked(*w, {0, 0, w->rect.Width(), w->rect.Height()});
-    }
-    activate = command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWNOACTIVATE;
-  }
-  if (command == SW_MINIMIZE) {
+  XFlush(display_);
+  return true;
+}
+
+void X11Windows::ShowNative(WindowId window, int command) {
+  if (command == SW_HIDE) {
+    XUnmapWindow(display_, window);
+  } else if (command == SW_MINIMIZE) {
     // A window manager keeps an icon for it; without one the window is simply taken away.
     if (HasWindowManager()) {
       XIconifyWindow(display_, window, screen_);
     } else {
       XUnmapWindow(display_, window);
     }
-    if (GetActive() == window) Activate(0);
+  } else {
+    XMapRaised(display_, window);
   }
-  if (command == SW_HIDE && GetActive() == window) Activate(0);
   XFlush(display_);
-  if (activate) Activate(window);
-  return true;
 }
 
-bool X11Windows::IsVisible(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w && w->visible;
-}
-
-bool X11Windows::IsMinimized(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w && w->minimized;
-}
-
-bool X11Windows::Move(WindowId window, const Rect& rect) {
-  if (!Valid(rect)) return false;
-  bool resized = false;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return false;
-    resized = rect.Width() != w->rect.Width() || rect.Height() != w->rect.Height();
-    w->rect = rect;
-    if (resized) InvalidateLocked(*w, {0, 0, rect.Width(), rect.Height()});
-  }
+void X11Windows::MoveNative(WindowId window, const Rect& rect, bool) {
   XMoveResizeWindow(display_, window, rect.left, rect.top, rect.Width(), rect.Height());
   XFlush(display_);
-  if (resized) Send(window, WM_SIZE, 0, MakePointParam(rect.Width(), rect.Height()));
-  return true;
 }
 
-Rect X11Windows::GetWindowRect(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w ? w->rect : Rect{};
-}
-
-Rect X11Windows::GetClientRect(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w ? Rect{0, 0, w->rect.Width(), w->rect.Height()} : Rect{};
-}
-
-bool X11Windows::SetTitle(WindowId window, const std::wstring& title) {
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return false;
-    w->params.title = title;
-  }
+void X11Windows::SetTitleNative(WindowId window, const std::wstring& title) {
   const std::string utf8 = ToUtf8(title);
   XStoreName(display_, window, utf8.c_str());
   XChangeProperty(display_, window, atoms_->net_wm_name, atoms_->utf8_string, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()),
                   static_cast<int>(utf8.size()));
   XFlush(display_);
-  return true;
 }
 
 std::string X11Windows::ReadTextProperty(WindowId window, const char* property, const char* type) {
@@ -490,23 +397,13 @@ std::string X11Windows::ReadTextProperty(WindowId window, const char* property, 
   return text;
 }
 
-std::wstring X11Windows::GetTitle(WindowId window) {
-  {
-    std::lock_guard lock(mutex_);
-    if (Window* w = Find(window)) return w->params.title;
-  }
-  if (!window) return {};
+std::wstring X11Windows::ForeignTitle(WindowId window) {
   std::string title = ReadTextProperty(window, "_NET_WM_NAME", "UTF8_STRING");
   if (title.empty()) title = ReadTextProperty(window, "WM_NAME", nullptr);
   return FromUtf8(title);
 }
 
-std::wstring X11Windows::GetClassName(WindowId window) {
-  {
-    std::lock_guard lock(mutex_);
-    if (Window* w = Find(window)) return w->params.class_name;
-  }
-  if (!window) return {};
+std::wstring X11Windows::ForeignClassName(WindowId window) {
   XClassHint hint{};
   std::wstring name;
   if (XGetClassHint(display_, window, &hint)) {
@@ -517,55 +414,9 @@ std::wstring X11Windows::GetClassName(WindowId window) {
   return name;
 }
 
-bool X11Windows::Enable(WindowId window, bool enable) {
-  bool release = false;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return false;
-    w->enabled = enable;
-    if (!enable && capture_ == window) {
-      capture_ = 0;
-      release = true;
-    }
-  }
-  if (release) {
-    XUngrabPointer(display_, CurrentTime);
-    XFlush(display_);
-  }
-  return true;
-}
-
-bool X11Windows::IsEnabled(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w && w->enabled;
-}
-
-// --- messages ---
-
-void X11Windows::PostLocked(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
-  Window* w = Find(window);
-  if (!w) return;
-  Queue& queue = QueueOf(w->thread);
-  queue.posted.push_back({window, message, wparam, lparam});
-  const uint64_t one = 1;
-  [[maybe_unused]] const auto written = write(queue.wake_fd, &one, sizeof one);
-}
-
-bool X11Windows::Post(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
-  {
-    std::lock_guard lock(mutex_);
-    if (Find(window)) {
-      PostLocked(window, message, wparam, lparam);
-      return true;
-    }
-  }
-  return window && PostForeign(window, message, wparam, lparam);
-}
+// --- messages between processes ---
 
 bool X11Windows::PostForeign(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
-  if (!IsWindow(window)) return false;
   // Client message longs travel as 32 bits: the 64-bit parameters go in halves.
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -582,166 +433,7 @@ bool X11Windows::PostForeign(WindowId window, uint32_t message, WParam wparam, L
   return sent;
 }
 
-LParam X11Windows::Send(WindowId window, uint32_t message, WParam wparam, LParam lparam) {
-  std::shared_ptr<SentMessage> sent;
-  std::future<LParam> result;
-  WindowHandler* handler = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return 0;
-    if (w->thread == std::this_thread::get_id()) {
-      handler = w->params.handler;
-    } else {
-      sent = std::make_shared<SentMessage>();
-      sent->message = {window, message, wparam, lparam};
-      result = sent->result.get_future();
-      Queue& queue = QueueOf(w->thread);
-      queue.sent.push_back(sent);
-      const uint64_t one = 1;
-      [[maybe_unused]] const auto written = write(queue.wake_fd, &one, sizeof one);
-    }
-  }
-  if (handler) return handler->OnWindowMessage(window, message, wparam, lparam);
-  return result.get();
-}
-
-void X11Windows::PostQuit(int exit_code) {
-  std::lock_guard lock(mutex_);
-  Queue& queue = QueueOf(std::this_thread::get_id());
-  queue.quit = true;
-  queue.exit_code = exit_code;
-}
-
-X11Windows::Next X11Windows::TakeNext(WindowMessage& message, int* wait_ms) {
-  ReadEvents();
-  std::unique_lock lock(mutex_);
-  Queue& queue = QueueOf(std::this_thread::get_id());
-  // Messages sent from other threads are handled on the way, as a blocked Send expects.
-  while (!queue.sent.empty()) {
-    auto sent = queue.sent.front();
-    queue.sent.pop_front();
-    WindowHandler* handler = nullptr;
-    if (Window* w = Find(sent->message.window)) handler = w->params.handler;
-    lock.unlock();
-    const WindowMessage& m = sent->message;
-    sent->result.set_value(
-        handler ? handler->OnWindowMessage(m.window, m.message, m.wparam, m.lparam) : 0);
-    lock.lock();
-  }
-  if (!queue.posted.empty()) {
-    message = queue.posted.front();
-    queue.posted.pop_front();
-    return Next::Message;
-  }
-  if (queue.quit) {
-    queue.quit = false;
-    message = {0, WM_QUIT, static_cast<WParam>(queue.exit_code), 0};
-    return Next::Quit;
-  }
-  const auto me = std::this_thread::get_id();
-  for (auto& [id, w] : windows_) {
-    if (w.thread == me && w.visible && !w.minimized && !w.update.IsEmpty()) {
-      message = {id, WM_PAINT, 0, 0};
-      return Next::Message;
-    }
-  }
-  const auto now = Clock::now();
-  auto soonest = Clock::time_point::max();
-  for (auto& [id, w] : windows_) {
-    if (w.thread != me) continue;
-    for (auto& [timer_id, timer] : w.timers) {
-      if (timer.next <= now) {
-        timer.next = now + timer.period;
-        message = {id, WM_TIMER, timer_id, 0};
-        return Next::Message;
-      }
-      soonest = std::min(soonest, timer.next);
-    }
-  }
-  if (wait_ms) {
-    *wait_ms = -1;
-    if (soonest != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(soonest - now).count();
-      *wait_ms = static_cast<int>(std::clamp<int64_t>(left, 1, 60000));
-    }
-  }
-  return Next::Idle;
-}
-
-void X11Windows::WaitForEvents(Queue& queue, int wait_ms) {
-  pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {queue.wake_fd, POLLIN, 0}};
-  poll(fds, 2, wait_ms);
-  uint64_t count = 0;
-  [[maybe_unused]] const auto read_bytes = read(queue.wake_fd, &count, sizeof count);
-}
-
-bool X11Windows::GetMessage(WindowMessage& message) {
-  for (;;) {
-    int wait_ms = -1;
-    switch (TakeNext(message, &wait_ms)) {
-      case Next::Message:
-        return true;
-      case Next::Quit:
-        return false;
-      case Next::Idle:
-        break;
-    }
-    Queue* queue;
-    {
-      std::lock_guard lock(mutex_);
-      queue = &QueueOf(std::this_thread::get_id());
-    }
-    // Events Xlib already read into its own queue would not wake poll: look once more.
-    if (XPending(display_)) continue;
-    WaitForEvents(*queue, wait_ms);
-  }
-}
-
-bool X11Windows::PeekMessage(WindowMessage& message) {
-  const Next next = TakeNext(message, nullptr);
-  if (next == Next::Quit) {
-    PostQuit(static_cast<int>(message.wparam));  // kept for GetMessage, as peeking must not eat it
-    return true;
-  }
-  return next == Next::Message;
-}
-
-LParam X11Windows::Dispatch(const WindowMessage& message) {
-  if (message.message == WM_QUIT) return 0;
-  WindowHandler* handler = HandlerOf(message.window);
-  return handler ? handler->OnWindowMessage(message.window, message.message, message.wparam,
-                                            message.lparam)
-                 : 0;
-}
-
 // --- painting ---
-
-void X11Windows::InvalidateLocked(Window& window, const Rect& rect) {
-  const Rect client{0, 0, window.rect.Width(), window.rect.Height()};
-  const Rect area = rect.Intersect(client);
-  if (area.IsEmpty()) return;
-  window.update = window.update.Union(area);
-  const uint64_t one = 1;
-  [[maybe_unused]] const auto written = write(QueueOf(window.thread).wake_fd, &one, sizeof one);
-}
-
-bool X11Windows::Invalidate(WindowId window, const Rect* rect) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  if (!w) return false;
-  InvalidateLocked(*w, rect ? *rect : Rect{0, 0, w->rect.Width(), w->rect.Height()});
-  return true;
-}
-
-Rect X11Windows::BeginPaint(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  if (!w) return {};
-  const Rect update = w->update;
-  w->update = {};
-  return update;
-}
 
 bool X11Windows::Present(WindowId window, const Image& image, const Rect& rect,
                          bool per_pixel_alpha) {
@@ -749,10 +441,10 @@ bool X11Windows::Present(WindowId window, const Image& image, const Rect& rect,
   bool shaped = false;
   {
     std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w) return false;
-    gc = w->gc;
-    shaped = w->shaped;
+    Native* native = NativeOf(window);
+    if (!native) return false;
+    gc = native->gc;
+    shaped = native->shaped;
   }
   const Rect area = rect.Intersect({0, 0, image.Width(), image.Height()});
   if (area.IsEmpty()) return true;
@@ -789,7 +481,7 @@ bool X11Windows::Present(WindowId window, const Image& image, const Rect& rect,
   if (!argb_ && (per_pixel_alpha || shaped)) {
     const bool now_shaped = per_pixel_alpha && CutTransparentPixels(window, image);
     std::lock_guard lock(mutex_);
-    if (Window* w = Find(window)) w->shaped = now_shaped;
+    if (Native* native = NativeOf(window)) native->shaped = now_shaped;
   }
   XFlush(display_);
   return true;
@@ -824,113 +516,47 @@ bool X11Windows::CutTransparentPixels(WindowId window, const Image& image) {
   return true;
 }
 
-// --- timers ---
+// --- pointer and focus ---
 
-bool X11Windows::SetTimer(WindowId window, uint64_t timer_id, unsigned milliseconds) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  if (!w) return false;
-  const auto period = std::chrono::milliseconds(std::max(1u, milliseconds));
-  w->timers[timer_id] = {period, Clock::now() + period};
-  const uint64_t one = 1;
-  [[maybe_unused]] const auto written = write(QueueOf(w->thread).wake_fd, &one, sizeof one);
-  return true;
-}
-
-bool X11Windows::KillTimer(WindowId window, uint64_t timer_id) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w && w->timers.erase(timer_id) > 0;
-}
-
-// --- input state ---
-
-bool X11Windows::SetCapture(WindowId window) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!Find(window)) return false;
-    capture_ = window;
-  }
+void X11Windows::CaptureNative(WindowId window) {
   XGrabPointer(
       display_, window, False,
       ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
       GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   XFlush(display_);
-  return true;
 }
 
-void X11Windows::ReleaseCapture() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!capture_) return;
-    capture_ = 0;
-  }
+void X11Windows::ReleaseCaptureNative() {
   XUngrabPointer(display_, CurrentTime);
   XFlush(display_);
 }
 
-WindowId X11Windows::GetCapture() {
-  std::lock_guard lock(mutex_);
-  return capture_;
-}
-
-bool X11Windows::TrackMouseLeave(WindowId window) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  if (!w) return false;
-  w->tracking_leave = true;
-  return true;
-}
-
-bool X11Windows::BeginMoveDrag(WindowId window) {
-  Point start;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = Find(window);
-    if (!w || !(buttons_ & MK_LBUTTON)) return false;
-    capture_ = 0;
-    start = pointer_;
-    drag_ = {window, pointer_, w->rect};
-  }
-  if (SupportsNet("_NET_WM_MOVERESIZE")) {
-    // The window manager moves it; it needs the pointer to itself.
-    {
-      std::lock_guard lock(mutex_);
-      drag_ = {};
-    }
-    XUngrabPointer(display_, CurrentTime);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = atoms_->net_wm_moveresize;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = start.x;
-    event.xclient.data.l[1] = start.y;
-    event.xclient.data.l[2] = kMoveResizeMove;
-    event.xclient.data.l[3] = Button1;
-    event.xclient.data.l[4] = 1;  // a normal application asks
-    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  } else {
+bool X11Windows::BeginMoveDragNative(WindowId window, Point start) {
+  if (!SupportsNet("_NET_WM_MOVERESIZE")) {
     // No window manager to ask: follow the pointer ourselves until the button is let go.
     XGrabPointer(display_, window, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
+    XFlush(display_);
+    return false;
   }
+  // The window manager moves it; it needs the pointer to itself.
+  XUngrabPointer(display_, CurrentTime);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atoms_->net_wm_moveresize;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = start.x;
+  event.xclient.data.l[1] = start.y;
+  event.xclient.data.l[2] = kMoveResizeMove;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = 1;  // a normal application asks
+  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display_);
   return true;
 }
 
-void X11Windows::SendActivation(WindowId old_window, WindowId new_window) {
-  if (old_window) {
-    Send(old_window, WM_NCACTIVATE, 0, 0);
-    Send(old_window, WM_ACTIVATE, 0, 0);
-  }
-  if (new_window) {
-    Send(new_window, WM_NCACTIVATE, 1, 0);
-    Send(new_window, WM_ACTIVATE, 1, 0);
-  }
-}
-
-void X11Windows::RequestFocus(WindowId window) {
+void X11Windows::RequestFocusNative(WindowId window) {
   if (SupportsNet("_NET_ACTIVE_WINDOW")) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -952,83 +578,10 @@ void X11Windows::RequestFocus(WindowId window) {
   XFlush(display_);
 }
 
-void X11Windows::ActivateForeign(WindowId window) {
+bool X11Windows::ActivateForeign(WindowId window) {
   XMapRaised(display_, window);
-  RequestFocus(window);
-}
-
-bool X11Windows::Activate(WindowId window) {
-  if (window && IsForeign(window)) {
-    if (!IsWindow(window)) return false;
-    ActivateForeign(window);
-    return true;
-  }
-  WindowId old = 0, old_focus = 0;
-  bool mapped = false;
-  {
-    std::lock_guard lock(mutex_);
-    Window* w = window ? Find(window) : nullptr;
-    if (window && !w) return false;
-    mapped = w && w->visible && !w->minimized;
-    old_focus = focus_;
-    if (active_ == window) {
-      if (mapped) focus_ = window;
-    } else {
-      old = active_;
-      active_ = window;
-      focus_ = window;
-      if (capture_ && capture_ == old) capture_ = 0;
-    }
-  }
-  if (mapped) RequestFocus(window);
-  if (old != window) SendActivation(old, window);
-  SendFocusChange(old_focus, GetFocus());
+  RequestFocusNative(window);
   return true;
-}
-
-WindowId X11Windows::GetActive() {
-  std::lock_guard lock(mutex_);
-  return active_;
-}
-
-bool X11Windows::SetFocus(WindowId window) {
-  WindowId old = 0;
-  {
-    std::lock_guard lock(mutex_);
-    if (window && !Find(window)) return false;
-    old = focus_;
-    focus_ = window;
-  }
-  SendFocusChange(old, window);
-  return true;
-}
-
-void X11Windows::SendFocusChange(WindowId old_focus, WindowId new_focus) {
-  if (old_focus == new_focus) return;
-  if (old_focus) Send(old_focus, WM_KILLFOCUS, new_focus, 0);
-  if (new_focus) Send(new_focus, WM_SETFOCUS, old_focus, 0);
-}
-
-WindowId X11Windows::GetFocus() {
-  std::lock_guard lock(mutex_);
-  return focus_;
-}
-
-bool X11Windows::IsKeyDown(uint32_t virtual_key) {
-  std::lock_guard lock(mutex_);
-  return keys_.contains(virtual_key);
-}
-
-Point X11Windows::ClientToScreen(WindowId window, Point point) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w ? Point{point.x + w->rect.left, point.y + w->rect.top} : point;
-}
-
-Point X11Windows::ScreenToClient(WindowId window, Point point) {
-  std::lock_guard lock(mutex_);
-  Window* w = Find(window);
-  return w ? Point{point.x - w->rect.left, point.y - w->rect.top} : point;
 }
 
 // --- properties and search ---
@@ -1106,7 +659,7 @@ std::vector<WindowId> X11Windows::TopLevelWindows() {
 
 // --- events ---
 
-void X11Windows::ReadEvents() {
+void X11Windows::ReadNativeEvents() {
   while (XPending(display_)) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -1222,58 +775,34 @@ void X11Windows::HandleFocus(XEvent& event, bool in) {
   const XFocusChangeEvent& focus = event.xfocus;
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return;
   if (focus.detail == NotifyInferior || focus.detail == NotifyPointer) return;
-  WindowId old = 0, now = 0, old_focus = 0;
   {
     std::lock_guard lock(mutex_);
-    Window* w = Find(focus.window);
-    if (!w) return;
-    if (w->input_context) {
+    Native* native = NativeOf(focus.window);
+    if (!native) return;
+    if (native->input_context) {
       if (in) {
-        XSetICFocus(w->input_context);
+        XSetICFocus(native->input_context);
       } else {
-        XUnsetICFocus(w->input_context);
+        XUnsetICFocus(native->input_context);
       }
     }
     // The answer to an earlier focus request than our latest one is out of date.
     if (focus.serial < focus_request_serial_) return;
-    if (in) {
-      if (active_ == focus.window) return;
-      old = active_;
-      now = focus.window;
-    } else {
-      if (active_ != focus.window) return;
-      old = active_;
-      now = 0;
-    }
-    old_focus = focus_;
-    active_ = now;
-    focus_ = now;
   }
-  SendActivation(old, now);
-  SendFocusChange(old_focus, now);
-}
-
-WParam X11Windows::KeyStateLocked(unsigned state) const {
-  WParam keys = 0;
-  if (state & Button1Mask) keys |= MK_LBUTTON;
-  if (state & Button2Mask) keys |= MK_MBUTTON;
-  if (state & Button3Mask) keys |= MK_RBUTTON;
-  if (state & ShiftMask) keys |= MK_SHIFT;
-  if (state & ControlMask) keys |= MK_CONTROL;
-  return keys;
+  if (in) {
+    ChangeActive(focus.window);
+  } else {
+    ChangeActive(0, focus.window);
+  }
 }
 
 void X11Windows::HandlePointer(XEvent& event) {
   const ::Window target = event.xany.window;
   std::lock_guard lock(mutex_);
-  Window* w = Find(target);
-  if (!w) return;
+  if (!Find(target)) return;
   if (event.type == LeaveNotify) {
     const XCrossingEvent& crossing = event.xcrossing;
-    if (crossing.mode == NotifyNormal && crossing.detail != NotifyInferior && w->tracking_leave) {
-      w->tracking_leave = false;
-      PostLocked(target, WM_MOUSELEAVE, 0, 0);
-    }
+    if (crossing.mode == NotifyNormal && crossing.detail != NotifyInferior) LeaveLocked(target);
     return;
   }
   int x, y, x_root, y_root;
@@ -1289,72 +818,49 @@ void X11Windows::HandlePointer(XEvent& event) {
   }
   pointer_ = {x_root, y_root};
   // X reports the button state before the event; messages carry it after.
-  buttons_ = KeyStateLocked(state) & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON);
-  const WParam button_flag = event.type == MotionNotify        ? 0
-                             : event.xbutton.button == Button1 ? MK_LBUTTON
-                             : event.xbutton.button == Button2 ? MK_MBUTTON
-                             : event.xbutton.button == Button3 ? MK_RBUTTON
-                                                               : 0;
+  buttons_ = MouseKeys(state) & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON);
+  const unsigned button = event.type == MotionNotify ? 0 : event.xbutton.button;
+  const WParam button_flag = button == Button1   ? MK_LBUTTON
+                             : button == Button2 ? MK_MBUTTON
+                             : button == Button3 ? MK_RBUTTON
+                                                 : 0;
   if (event.type == ButtonPress) buttons_ |= button_flag;
   if (event.type == ButtonRelease) buttons_ &= ~button_flag;
 
-  if (drag_.window) {
-    // A manual window move: the pointer moves the window until the left button is let go.
-    if (event.type == MotionNotify) {
-      Window* dragged = Find(drag_.window);
-      if (dragged) {
-        const int dx = x_root - drag_.start.x, dy = y_root - drag_.start.y;
-        Rect moved = drag_.start_rect;
-        moved = {moved.left + dx, moved.top + dy, moved.right + dx, moved.bottom + dy};
-        dragged->rect = moved;
-        XMoveWindow(display_, drag_.window, moved.left, moved.top);
-      }
-    } else if (event.type == ButtonRelease && event.xbutton.button == Button1) {
-      drag_ = {};
-      XUngrabPointer(display_, CurrentTime);
-    }
-    return;
-  }
-  if (!w->enabled) return;
-  const WParam keys = (KeyStateLocked(state) & (MK_SHIFT | MK_CONTROL)) | buttons_;
-  const LParam point = MakePointParam(x, y);
   if (event.type == MotionNotify) {
-    PostLocked(target, WM_MOUSEMOVE, keys, point);
+    // A window move we follow ourselves: the pointer moves the window.
+    if (const WindowId dragged = DragToLocked(pointer_)) {
+      if (const Window* w = Find(dragged))
+        XMoveWindow(display_, dragged, w->rect.left, w->rect.top);
+      return;
+    }
+  } else if (event.type == ButtonRelease && button == Button1 && EndDragLocked()) {
+    XUngrabPointer(display_, CurrentTime);
     return;
   }
-  const unsigned button = event.xbutton.button;
+  if (DraggingLocked()) return;
+  const WParam keys = (MouseKeys(state) & (MK_SHIFT | MK_CONTROL)) | buttons_;
+  if (event.type == MotionNotify) {
+    PostInputLocked(target, WM_MOUSEMOVE, keys, MakePointParam(x, y));
+    return;
+  }
   if (button == Button4 || button == Button5) {
     if (event.type == ButtonPress) {
-      PostLocked(target, WM_MOUSEWHEEL,
-                 MakeWheelParam(button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, keys),
-                 MakePointParam(x_root, y_root));
+      PostInputLocked(target, WM_MOUSEWHEEL,
+                      MakeWheelParam(button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, keys),
+                      MakePointParam(x_root, y_root));
     }
     return;
   }
-  if (button != Button1 && button != Button2 && button != Button3) return;
-  const int index = button == Button1 ? 0 : button == Button3 ? 1 : 2;
-  static constexpr uint32_t kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-  static constexpr uint32_t kUp[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-  static constexpr uint32_t kDouble[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, 0};
+  if (!button_flag) return;
+  const MouseButton which = button == Button1   ? MouseButton::Left
+                            : button == Button3 ? MouseButton::Right
+                                                : MouseButton::Middle;
   if (event.type == ButtonRelease) {
-    PostLocked(target, kUp[index], keys, point);
-    return;
+    ReleaseLocked(target, which, {x, y}, keys);
+  } else {
+    PressLocked(target, which, {x, y}, std::chrono::milliseconds(event.xbutton.time), keys);
   }
-  const unsigned long time = event.xbutton.time;
-  const bool is_double = (w->params.class_style & CS_DBLCLKS) && kDouble[index] &&
-                         last_press_.window == target && last_press_.button == button &&
-                         time - last_press_.time <= kDoubleClickMs &&
-                         std::abs(x - last_press_.point.x) <= kDoubleClickSlop &&
-                         std::abs(y - last_press_.point.y) <= kDoubleClickSlop;
-  // A third press starts counting afresh, as a double click uses its two presses up.
-  last_press_ = is_double ? LastPress{} : LastPress{target, button, {x, y}, time};
-  PostLocked(target, is_double ? kDouble[index] : kDown[index], keys, point);
-}
-
-WindowId X11Windows::KeyTargetLocked(WindowId x_window) {
-  Window* focus = Find(focus_);
-  if (focus && (focus_ == x_window || focus->params.owner == x_window)) return focus_;
-  return x_window;
 }
 
 void X11Windows::HandleKey(XEvent& event) {
@@ -1362,7 +868,7 @@ void X11Windows::HandleKey(XEvent& event) {
   XIC input_context = nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (Window* w = Find(key.window)) input_context = w->input_context;
+    if (Native* native = NativeOf(key.window)) input_context = native->input_context;
   }
   std::string text(64, '\0');
   KeySym keysym = NoSymbol;
@@ -1397,27 +903,13 @@ void X11Windows::HandleKey(XEvent& event) {
     }
     if (character) typed.push_back(static_cast<wchar_t>(character));
   }
-  std::lock_guard lock(mutex_);
-  Window* w = Find(key.window);
-  if (!w || (!vk && typed.empty())) return;
-  const WindowId target = KeyTargetLocked(key.window);
+  if (!vk && typed.empty()) return;
   LParam param = 1;
   if (key.state & ShiftMask) param |= KEY_SHIFT_HELD;
   if (key.state & ControlMask) param |= KEY_CONTROL_HELD;
   const bool alt = (key.state & Mod1Mask) != 0 || vk == VK_MENU;
-  if (event.type == KeyPress) {
-    if (vk) keys_.insert(vk);
-    if (!w->enabled) return;
-    if (vk) PostLocked(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, param);
-    if (alt) return;
-    for (wchar_t character : typed)
-      PostLocked(target, WM_CHAR, static_cast<WParam>(character), 1);
-  } else {
-    if (!vk) return;
-    keys_.erase(vk);
-    if (!w->enabled) return;
-    PostLocked(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, param);
-  }
+  std::lock_guard lock(mutex_);
+  KeyLocked(key.window, event.type == KeyPress, vk, param, alt, typed);
 }
 
 // --- text input and clipboard ---
@@ -1463,12 +955,12 @@ std::wstring X11Windows::GetClipboardText() {
   XFlush(display_);
   // The owner answers with a SelectionNotify; other events wait in Xlib's queue meanwhile.
   XEvent answer;
-  const auto deadline = Clock::now() + std::chrono::seconds(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   bool answered = false;
   while (
       !(answered = XCheckTypedWindowEvent(display_, clipboard_window_, SelectionNotify, &answer))) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));

@@ -13,6 +13,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Waits (sleeping between looks) until `done` holds; false when it does not within five seconds.
+template <typename Done>
+bool WaitUntil(Done done) {
+  for (auto deadline = std::chrono::steady_clock::now() + 5s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
+    if (done()) return true;
+  }
+  return done();
+}
+
 TEST(ClockTest, RealSleepLastsAtLeastItsDuration) {
   auto clock = platform::MakeRealBackend<platform::Clock>();
   const auto start = clock->Now();
@@ -38,20 +48,23 @@ TEST(ClockTest, FakeSleeperWaitsUntilTimeIsAdvanced) {
     clock.Sleep(16ms);
     woke = true;
   });
-  clock.WaitForSleepers(1);
+  // A sleep is recorded as it starts waiting.
+  const bool asleep = WaitUntil([&] { return !clock.Sleeps().empty(); });
+  EXPECT_TRUE(asleep) << "the sleeper never went to sleep";
   clock.Advance(15ms);
   EXPECT_FALSE(woke);
   clock.Advance(1ms);
+  const bool woke_in_time = WaitUntil([&] { return woke.load(); });
+  if (!woke_in_time) clock.Advance(1h);  // let it go, so the test fails instead of hanging
   sleeper.join();
-  EXPECT_TRUE(woke);
+  EXPECT_TRUE(asleep && woke_in_time) << "the sleeper did not wake when its time came";
 }
 
 TEST(TimersTest, RealTimerTicksUntilDestroyed) {
   auto timers = platform::MakeRealBackend<platform::Timers>();
   std::atomic<int> ticks{0};
   auto timer = timers->StartPeriodic(1ms, [&] { ++ticks; });
-  while (ticks < 3)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; })) << "the timer ticked " << ticks << " times";
   timer.reset();
   const int after_stop = ticks;
   std::this_thread::sleep_for(20ms);
@@ -71,8 +84,7 @@ TEST(TimersTest, RealTimerMayBeDestroyedFromItsOwnTick) {
       timer.reset();
     });
   }
-  while (ticks == 0)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(WaitUntil([&] { return ticks > 0; })) << "the timer never ticked";
   std::this_thread::sleep_for(10ms);
   EXPECT_EQ(ticks, 1);
 }

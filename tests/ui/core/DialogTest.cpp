@@ -54,12 +54,7 @@ class DialogTest : public ::testing::Test {
   platform::HeadlessWindows& Headless() {
     return static_cast<platform::HeadlessWindows&>(*windows_);
   }
-  void Pump() {
-    platform::WindowMessage message;
-    while (windows_->PeekMessage(message)) {
-      if (message.message != platform::WM_QUIT) windows_->Dispatch(message);
-    }
-  }
+  void Pump() { Headless().PumpUntilIdle(); }
 
   platform::ScopedBackend<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
   platform::ScopedBackend<platform::Timers> timers_{std::make_shared<platform::FakeTimers>()};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,8 +11,7 @@
 #include "platform/Image.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/ui/support/X11Desktop.h"
 #include "tools/lumoui-gallery/GalleryDialog.h"
 
 namespace {
@@ -22,50 +20,29 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTitle = "^LumoUI Gallery$";
 
-class GalleryOnX11 : public ::testing::Test {
+class GalleryOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
-    ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
-  }
-
-  std::string Xdotool(const std::vector<std::string>& arguments) {
-    return RunProgram("/usr/bin/xdotool", arguments, {x_.Environment()}).output;
-  }
-
-  // The id of the visible gallery window, 0 when none shows up in time.
-  std::string WaitForWindow(bool only_visible = true, const char* title = kTitle) {
-    std::vector<std::string> args = {"search"};
-    if (only_visible) args.push_back("--onlyvisible");
-    args.insert(args.end(), {"--name", title});
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-      std::istringstream found(Xdotool(args));
-      std::string id;
-      if (found >> id) return id;
-    }
-    return {};
+  // The id of the visible window with this title, empty when none shows up in time.
+  std::string WaitForTitle(const char* title = kTitle) {
+    return WaitForWindow({"--onlyvisible", "--name", title});
   }
 
   std::shared_ptr<platform::Image> Screenshot(const std::string& window) {
-    const auto file = scratch_ / "shot.png";
-    RunProgram("/usr/bin/import", {"-window", window, file.string()}, {x_.Environment()});
-    return platform::Image::LoadFile(file);
+    return X11Desktop::Screenshot(window, scratch_ / "shot.png");
   }
 
   // Waits until the window shows its first frame: the OK button's face from its skin picture,
-  // whose frames are the button's size and so drawn unscaled.
+  // whose frames are the button's size and so drawn unscaled. Null when it does not in time.
   std::shared_ptr<platform::Image> WaitForFirstFrame(const std::string& window) {
     static const auto face =
         platform::Image::LoadFile(KEYVANE_SOURCE_DIR "/data/skins/theme1/btn_apply.png");
     if (!face) return nullptr;
     const LumoUI::CRect ok = GalleryDialog::ButtonRect(GalleryDialog::kOk);
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-      auto shot = Screenshot(window);
-      if (shot && shot->Pixel(ok.left + 10, ok.top + 10) == face->Pixel(10, 10)) return shot;
-    }
-    return nullptr;
+    const auto shows_face = [&](const platform::Image& shot) {
+      return shot.Pixel(ok.left + 10, ok.top + 10) == face->Pixel(10, 10);
+    };
+    auto shot = ScreenshotWhen(window, scratch_ / "shot.png", shows_face);
+    return shot && shows_face(*shot) ? shot : nullptr;
   }
 
   // Clicks a tab of the strip and waits until the page's widgets show in `area`: at least a
@@ -74,17 +51,15 @@ class GalleryOnX11 : public ::testing::Test {
     const auto before = Screenshot(window);
     if (!before) return false;
     Click(window, Centre(GalleryDialog::TabRect(page)));
-    for (auto deadline = std::chrono::steady_clock::now() + 20s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-      const auto after = Screenshot(window);
-      if (!after) continue;
+    const auto page_shows = [&](const platform::Image& after) {
       int changed = 0;
       for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-          changed += before->Pixel(x, y) != after->Pixel(x, y);
-      if (changed * 3 >= area.Width() * area.Height()) return true;
-    }
-    return false;
+          changed += before->Pixel(x, y) != after.Pixel(x, y);
+      return changed * 3 >= area.Width() * area.Height();
+    };
+    const auto after = ScreenshotWhen(window, scratch_ / "shot.png", page_shows, 20s);
+    return after && page_shows(*after);
   }
 
   std::string ReadFile(const std::filesystem::path& path) {
@@ -94,17 +69,14 @@ class GalleryOnX11 : public ::testing::Test {
     return text.str();
   }
 
+  using X11Desktop::Click;
   void Click(const std::string& window, LumoUI::CPoint point) {
-    Xdotool({"mousemove", "--window", window, std::to_string(point.x), std::to_string(point.y),
-             "click", "1"});
+    X11Desktop::Click(window, point.x, point.y);
   }
 
   static LumoUI::CPoint Centre(const LumoUI::CRect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-
-  XvfbDisplay x_;
-  ScratchFolder scratch_;
 };
 
 TEST_F(GalleryOnX11, EachButtonClosesTheDialogWithItsResult) {
@@ -118,7 +90,7 @@ TEST_F(GalleryOnX11, EachButtonClosesTheDialogWithItsResult) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     ChildProcess gallery("lumoui-gallery", {}, {x_.Environment()});
-    const std::string window = WaitForWindow();
+    const std::string window = WaitForTitle();
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(WaitForFirstFrame(window));
     Click(window, Centre(GalleryDialog::ButtonRect(c.button)));
@@ -131,13 +103,13 @@ TEST_F(GalleryOnX11, EachButtonClosesTheDialogWithItsResult) {
 TEST_F(GalleryOnX11, ComboEditAndRenameTakeRealInput) {
   const auto state = scratch_ / "state.txt";
   ChildProcess gallery("lumoui-gallery", {"--state", state.string()}, {x_.Environment()});
-  const std::string window = WaitForWindow();
+  const std::string window = WaitForTitle();
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(WaitForFirstFrame(window));
 
   ASSERT_TRUE(ShowPage(window, GalleryDialog::kEditsPage, GalleryDialog::kComboRect));
   Click(window, Centre(GalleryDialog::kComboRect));
-  const std::string popup = WaitForWindow(true, "^ComboWnd$");
+  const std::string popup = WaitForTitle("^ComboWnd$");
   ASSERT_FALSE(popup.empty()) << "no drop-down window";
   Xdotool({"mousemove", "--window", popup, "40", std::to_string(6 + 2 * 30 + 15), "click", "1"});
 
@@ -164,7 +136,7 @@ TEST_F(GalleryOnX11, ComboEditAndRenameTakeRealInput) {
 TEST_F(GalleryOnX11, RealClickOnATabSwitchesThePage) {
   const auto state = scratch_ / "state.txt";
   ChildProcess gallery("lumoui-gallery", {"--state", state.string()}, {x_.Environment()});
-  const std::string window = WaitForWindow();
+  const std::string window = WaitForTitle();
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(WaitForFirstFrame(window));
   EXPECT_TRUE(ShowPage(window, GalleryDialog::kEditsPage, GalleryDialog::kComboRect));
@@ -175,7 +147,7 @@ TEST_F(GalleryOnX11, RealClickOnATabSwitchesThePage) {
 
 TEST_F(GalleryOnX11, PressReleasedOutsideTheButtonDoesNotClose) {
   ChildProcess gallery("lumoui-gallery", {}, {x_.Environment()});
-  const std::string window = WaitForWindow();
+  const std::string window = WaitForTitle();
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(WaitForFirstFrame(window));
   const LumoUI::CPoint ok = Centre(GalleryDialog::ButtonRect(GalleryDialog::kOk));
@@ -188,7 +160,7 @@ TEST_F(GalleryOnX11, PressReleasedOutsideTheButtonDoesNotClose) {
 
 TEST_F(GalleryOnX11, ScreenshotShowsTheSkinnedBackgroundAndTextInBothLanguages) {
   ChildProcess gallery("lumoui-gallery", {}, {x_.Environment()});
-  const std::string window = WaitForWindow();
+  const std::string window = WaitForTitle();
   ASSERT_FALSE(window.empty());
   const auto shot = WaitForFirstFrame(window);
   ASSERT_TRUE(shot);
@@ -233,7 +205,7 @@ TEST_F(GalleryOnX11, SecondProgramStartActivatesTheFirstInstancesWindow) {
   std::filesystem::create_directories(scratch_ / "runtime");
   // The first instance: a window carrying the property named after the device name.
   ChildProcess first("lumoui-gallery", {"--instance", "Keyvane"}, environment);
-  const std::string window = WaitForWindow();
+  const std::string window = WaitForTitle();
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(WaitForFirstFrame(window));
   // Hidden, as in the tray.
@@ -243,7 +215,7 @@ TEST_F(GalleryOnX11, SecondProgramStartActivatesTheFirstInstancesWindow) {
   const ProgramResult second = RunProgram("Keyvane", {}, environment);
   EXPECT_EQ(second.exit_code, 0) << second.output;
   EXPECT_NE(second.output.find("brought to the front"), std::string::npos) << second.output;
-  EXPECT_EQ(WaitForWindow(), window);
+  EXPECT_EQ(WaitForTitle(), window);
   std::string focused;
   for (auto deadline = std::chrono::steady_clock::now() + 5s;
        std::chrono::steady_clock::now() < deadline && focused != window;

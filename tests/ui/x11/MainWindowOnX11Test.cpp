@@ -8,25 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
-#include <sstream>
-#include <thread>
 
 #include "platform/Image.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/ui/support/X11Desktop.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class MainWindowOnX11 : public ::testing::Test {
+class MainWindowOnX11 : public uitest::X11Desktop {
  protected:
   void SetUp() override {
-    if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
-    ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
+    X11Desktop::SetUp();
     for (const char* folder : {"config", "data", "run"})
       std::filesystem::create_directories(scratch_.Path() / folder);
     std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
@@ -38,48 +35,14 @@ class MainWindowOnX11 : public ::testing::Test {
             "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
   }
 
-  std::string Xdotool(const std::vector<std::string>& arguments) {
-    return RunProgram("/usr/bin/xdotool", arguments, {x_.Environment()}).output;
-  }
-
-  std::string WaitForWindow(const std::vector<std::string>& search) {
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-      std::vector<std::string> arguments{"search"};
-      arguments.insert(arguments.end(), search.begin(), search.end());
-      std::istringstream found(Xdotool(arguments));
-      std::string id;
-      if (found >> id) return id;
-    }
-    return {};
-  }
-
-  std::shared_ptr<platform::Image> Shot(const std::string& window, const std::string& name) {
-    const auto file = std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-" + name + ".png");
-    RunProgram("/usr/bin/import", {"-window", window, file.string()}, {x_.Environment()});
-    return platform::Image::LoadFile(file);
-  }
-
-  // Takes shots until `ready` holds for one (the window may still be drawing).
+  // Takes shots until `ready` holds for one (the window may still be drawing); each is kept in
+  // the build folder under `name` for a person to look at.
   std::shared_ptr<platform::Image> ShotWhen(
       const std::string& window, const std::string& name,
       const std::function<bool(const platform::Image&)>& ready) {
-    std::shared_ptr<platform::Image> shot;
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-      shot = Shot(window, name);
-      if (shot && ready(*shot)) return shot;
-    }
-    return shot;
+    const auto file = std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-" + name + ".png");
+    return ScreenshotWhen(window, file, ready);
   }
-
-  void Click(const std::string& window, int x, int y, int button = 1) {
-    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
-             std::to_string(button)});
-  }
-
-  ScratchFolder scratch_;
-  XvfbDisplay x_;
 };
 
 // A fingerprint of the caption's page title and icon.

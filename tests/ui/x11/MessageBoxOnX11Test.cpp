@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <sstream>
-#include <thread>
 
 #include "platform/Image.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/RunProgram.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/ui/support/X11Desktop.h"
 
 namespace {
 
@@ -20,46 +15,31 @@ using namespace std::chrono_literals;
 // Centres of the two buttons of a 380 x 200 box with OK and Cancel.
 constexpr int kOkX = 120, kCancelX = 260, kButtonsY = 175;
 
-class MessageBoxOnX11 : public ::testing::Test {
+class MessageBoxOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
-    ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
-  }
-
-  std::string Xdotool(const std::vector<std::string>& arguments) {
-    return RunProgram("/usr/bin/xdotool", arguments, {x_.Environment()}).output;
-  }
-
-  std::string WaitForWindow(const std::string& title) {
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-      std::istringstream found(Xdotool({"search", "--onlyvisible", "--name", title}));
-      std::string id;
-      if (found >> id) return id;
-    }
-    return {};
+  std::string WaitForTitle(const std::string& title) {
+    return WaitForWindow({"--onlyvisible", "--name", title});
   }
 
   // Waits until the box has drawn its buttons (the button face differs from the panel above
   // it), then clicks at x on the buttons' line; returns the program's exit code.
   int ClickWhenDrawn(ChildProcess& program, int x) {
-    const std::string window = WaitForWindow("^MessageBox$");
-    if (window.empty()) return -2;
-    const auto shot_file = scratch_ / "box.png";
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-      RunProgram("/usr/bin/import", {"-window", window, shot_file.string()}, {x_.Environment()});
-      const auto shot = platform::Image::LoadFile(shot_file);
-      if (shot && shot->Pixel(x, kButtonsY) != shot->Pixel(x, kButtonsY - 30)) break;
+    const std::string window = WaitForTitle("^MessageBox$");
+    if (window.empty()) {
+      ADD_FAILURE() << "no message box showed up";
+      return -2;
     }
-    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(kButtonsY), "click",
-             "1"});
+    const auto drawn = [&](const platform::Image& shot) {
+      return shot.Pixel(x, kButtonsY) != shot.Pixel(x, kButtonsY - 30);
+    };
+    const auto shot = ScreenshotWhen(window, scratch_ / "box.png", drawn);
+    if (!shot || !drawn(*shot)) {
+      ADD_FAILURE() << "the message box never drew its buttons";
+      return -3;
+    }
+    Click(window, x, kButtonsY);
     return program.Wait(20s);
   }
-
-  ScratchFolder scratch_;
-  XvfbDisplay x_;
 };
 
 TEST_F(MessageBoxOnX11, RealClicksGiveTheButtonsResultsInBothLanguages) {
@@ -79,7 +59,7 @@ TEST_F(MessageBoxOnX11, RealClicksGiveTheButtonsResultsInBothLanguages) {
 TEST_F(MessageBoxOnX11, BusyDialogShowsOverItsOwnerAndClosesWhenTheJobEnds) {
   ChildProcess program("dialog-preview", {"busy", "--seconds", "2"}, {x_.Environment()});
   ASSERT_TRUE(program.Started());
-  EXPECT_FALSE(WaitForWindow("^WaitDlg$").empty());
+  EXPECT_FALSE(WaitForTitle("^WaitDlg$").empty());
   EXPECT_EQ(program.Wait(20s), 0);
 }
 

@@ -1,0 +1,64 @@
+#include "tests/ui/support/X11Desktop.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/RunProgram.h"
+
+namespace uitest {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+}  // namespace
+
+void X11Desktop::SetUp() {
+  if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
+  ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
+}
+
+std::string X11Desktop::Xdotool(const std::vector<std::string>& arguments) {
+  return RunProgram("/usr/bin/xdotool", arguments, {x_.Environment()}).output;
+}
+
+std::string X11Desktop::WaitForWindow(const std::vector<std::string>& search,
+                                      std::chrono::milliseconds timeout) {
+  std::vector<std::string> arguments{"search"};
+  arguments.insert(arguments.end(), search.begin(), search.end());
+  for (auto deadline = SteadyClock::now() + timeout; SteadyClock::now() < deadline;
+       std::this_thread::sleep_for(50ms)) {
+    std::istringstream found(Xdotool(arguments));
+    std::string id;
+    if (found >> id) return id;
+  }
+  return {};
+}
+
+std::shared_ptr<platform::Image> X11Desktop::Screenshot(const std::string& window,
+                                                        const std::filesystem::path& file) {
+  RunProgram("/usr/bin/import", {"-window", window, file.string()}, {x_.Environment()});
+  return platform::Image::LoadFile(file);
+}
+
+std::shared_ptr<platform::Image> X11Desktop::ScreenshotWhen(
+    const std::string& window, const std::filesystem::path& file,
+    const std::function<bool(const platform::Image&)>& ready, std::chrono::milliseconds timeout) {
+  std::shared_ptr<platform::Image> shot;
+  for (auto deadline = SteadyClock::now() + timeout; SteadyClock::now() < deadline;
+       std::this_thread::sleep_for(100ms)) {
+    if (auto taken = Screenshot(window, file)) {
+      shot = taken;
+      if (ready(*shot)) break;
+    }
+  }
+  return shot;
+}
+
+void X11Desktop::Click(const std::string& window, int x, int y, int button) {
+  Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+           std::to_string(button)});
+}
+
+}  // namespace uitest
