@@ -4,6 +4,7 @@
 #include "platform/TextEditKeys.h"
 #include "platform/TextLineLayout.h"
 #include "platform/Windows.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
 
@@ -151,5 +152,10 @@ void MRichEdit::DrawEditText(platform::Painter& painter) {
                    platform::TextAlign::Near, platform::TextAlign::Center, GetTextColor().argb);
   painter.Restore();
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MRichEdit", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<MRichEdit>};
+}  // namespace
 
 }  // namespace LumoUI
