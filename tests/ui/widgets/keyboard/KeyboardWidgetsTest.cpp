@@ -31,9 +31,10 @@ class KeyboardWidgetsTest : public testing::Test {
   }
   // Whether any pixel of the box has (nearly) that colour.
   bool AnyPixel(CRect box, uint32_t colour) {
+    const platform::Image surface = window.Headless().Surface(window.id);
     for (int y = box.top; y < box.bottom; ++y)
       for (int x = box.left; x < box.right; ++x)
-        if (SameColor(window.PixelAt(x, y), colour, 40)) return true;
+        if (SameColor(surface.Pixel(x, y), colour, 40)) return true;
     return false;
   }
 
@@ -173,9 +174,10 @@ TEST_F(BatteryTest, ChargingShowsTheIconAndFillsTheLevelInALoop) {
   EXPECT_TRUE(battery->IsRunTimer());
 
   const auto filled_columns = [&] {
+    const platform::Image surface = window.Headless().Surface(window.id);
     int columns = 0;
     for (int x = 20; x < 60; ++x)
-      columns += SameColor(window.PixelAt(x, 21), kGreen, 40);
+      columns += SameColor(surface.Pixel(x, 21), kGreen, 40);
     return columns;
   };
   const int before = filled_columns();
