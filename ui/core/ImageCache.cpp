@@ -6,14 +6,17 @@
 
 namespace LumoUI {
 
+std::filesystem::path SkinFilePath(const std::wstring& name) {
+  return platform::Get<platform::Folders>().ProgramFolder() / "skins" /
+         platform::FromWindowsName(Manager::GetTheme() + name);
+}
+
 std::shared_ptr<const ImgResInfo> ImageCache::Get(const std::wstring& name, int count) {
   if (name.empty()) return nullptr;
   std::lock_guard lock(mutex_);
   if (auto it = entries_.find(name); it != entries_.end()) return it->second;
 
-  const auto path = platform::Get<platform::Folders>().ProgramFolder() / "skins" /
-                    platform::FromWindowsName(Manager::GetTheme() + name);
-  auto image = platform::Image::LoadFile(path);
+  auto image = platform::Image::LoadFile(SkinFilePath(name));
   if (!image) return nullptr;
   auto entry = std::make_shared<ImgResInfo>();
   // A frame count below 1 would divide by zero; such an image is one frame.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,10 @@ struct ImgResInfo {
   int count = 1;
   std::wstring name;
 };
+
+// Where a skin picture named like "icon\\icon_charge.png" lives: the theme folder under "skins"
+// in the program folder.
+std::filesystem::path SkinFilePath(const std::wstring& name);
 
 // A window's skin images by file name, each decoded once. Controls may ask from any thread.
 class ImageCache {

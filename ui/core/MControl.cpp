@@ -183,7 +183,7 @@ bool MControl::IsParentVisible() const {
     const auto* control = dynamic_cast<const MControl*>(parent);
     if (!control) return true;
     if (!control->IsVisible()) return false;
-    parent = control->GetParantObject();
+    parent = control->GetParentObject();
   }
   return false;
 }
@@ -192,7 +192,7 @@ void MControl::UpdateControl(int stale, int force) {
   if ((visible_ || force) && parent_) parent_->OnControlUpdate(rect_, stale, this);
 }
 
-void MControl::UpdateControl(CRect rect, int force, int stale) {
+void MControl::UpdateControlRect(CRect rect, int stale, int force) {
   if ((visible_ || force) && parent_) parent_->OnControlUpdate(rect, stale, this);
 }
 

@@ -78,7 +78,7 @@ class MControl : public MObject {
   int IsAnimating() const { return animating_; }
   const std::wstring& GetTooltip() const { return tooltip_; }
   PaintManager* GetManager() const { return manager_; }
-  MObject* GetParantObject() const { return parent_; }
+  MObject* GetParentObject() const { return parent_; }
   std::vector<MControl*>& GetControls() { return controls_; }
   std::vector<MControl*>& GetAreas() { return areas_; }
 
@@ -98,8 +98,10 @@ class MControl : public MObject {
   void SetVisible(int show, int redraw);
   void SetEnabled(int enable);
   bool IsParentVisible() const;
+  // Asks the parent to repaint this control's rect (or `rect`) when it is visible or `force` is
+  // set; `stale` says the control's cached drawing must be redrawn.
   void UpdateControl(int stale, int force);
-  void UpdateControl(CRect rect, int force, int stale);
+  void UpdateControlRect(CRect rect, int stale, int force);
   void UpdateAControl(int steady, int force);
   // Tells the owner that something happened here; returns the owner's answer.
   long SendMessageW(unsigned code, unsigned wparam, long lparam);

@@ -21,7 +21,7 @@ platform::Windows& Windows() {
 // A control's top-level ancestor: the one in the manager's own lists.
 MControl* TopLevelOf(MControl* control) {
   MControl* top = control;
-  while (auto* parent = dynamic_cast<MControl*>(top->GetParantObject()))
+  while (auto* parent = dynamic_cast<MControl*>(top->GetParentObject()))
     top = parent;
   return top;
 }

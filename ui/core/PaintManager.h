@@ -104,8 +104,8 @@ class PaintManager : public RKTimer {
   Color GetDefaultEnabledColor() const { return disabled_text_colour_; }
   void SetDefaultEnabledColor(Color colour) { disabled_text_colour_ = colour; }
   void SetWindowMaxSize(int width, int height) { max_size_ = {width, height}; }
-  void SetWindowMixSize(int width, int height) { min_size_ = {width, height}; }
-  CSize GetWindowManSize() const { return max_size_; }
+  void SetWindowMinSize(int width, int height) { min_size_ = {width, height}; }
+  CSize GetWindowMaxSize() const { return max_size_; }
   CSize GetWindowMinSize() const { return min_size_; }
   unsigned GetScrollVID() const { return scroll_vertical_id_; }
   unsigned GetScrollHID() const { return scroll_horizontal_id_; }

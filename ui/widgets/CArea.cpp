@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
+
 namespace LumoUI {
 
 CArea::CArea(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -51,5 +53,10 @@ void CArea::DrawControl(platform::Painter& painter, CRect clip) {
                         ArgbFromColorRef(frame_colour_), 1, false, 0);
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CArea", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleAlwaysEnabled<CArea>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -1,6 +1,7 @@
 #include "ui/widgets/CCheckButton.h"
 
 #include "platform/WindowMessages.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 
 namespace LumoUI {
@@ -71,5 +72,10 @@ void CCheckButton::DrawLabel(platform::Painter& painter) {
   box.left = BoxRect().right + 6;
   DrawTitle(painter, box, GetState() == StateDisabled ? Color(kDisabledTitle) : GetTextColor());
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CCheckButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<CCheckButton>};
+}  // namespace
 
 }  // namespace LumoUI

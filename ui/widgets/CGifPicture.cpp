@@ -1,18 +1,15 @@
 #include "ui/widgets/CGifPicture.h"
 
-#include "platform/Backend.h"
-#include "platform/Folders.h"
 #include "platform/Image.h"
-#include "ui/core/Manager.h"
+#include "ui/core/ControlShapes.h"
+#include "ui/core/ImageCache.h"
 
 namespace LumoUI {
 
 bool CGifPicture::SetImage(const wchar_t* path, int) {
   if (!path || !*path || !GetManager()) return false;
   // Frames are decoded here rather than through the window's cache, which keeps one frame.
-  const auto file = platform::Get<platform::Folders>().ProgramFolder() / "skins" /
-                    platform::FromWindowsName(Manager::GetTheme() + path);
-  const auto frames = platform::Image::LoadFrames(file);
+  const auto frames = platform::Image::LoadFrames(SkinFilePath(path));
   if (frames.empty()) return false;
   frames_.clear();
   for (const auto& frame : frames)
@@ -51,5 +48,10 @@ void CGifPicture::DrawControl(platform::Painter& painter, CRect) {
   const platform::Image& frame = *frames_[current_];
   painter.DrawImage(frame, {0, 0, frame.Width(), frame.Height()}, GetRect().ToPlatform());
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CGifPicture", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<CGifPicture>};
+}  // namespace
 
 }  // namespace LumoUI

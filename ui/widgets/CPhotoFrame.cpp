@@ -1,5 +1,6 @@
 #include "ui/widgets/CPhotoFrame.h"
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 
 namespace LumoUI {
@@ -31,5 +32,10 @@ int CPhotoFrame::OnControlLButtonDown(unsigned, CPoint point) {
   SendMessageW(NOTIFY_PRESSED, 0, 0);
   return 1;
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CPhotoFrame", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<CPhotoFrame>};
+}  // namespace
 
 }  // namespace LumoUI

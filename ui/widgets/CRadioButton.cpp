@@ -1,6 +1,7 @@
 #include "ui/widgets/CRadioButton.h"
 
-#include "ui/core/PaintManager.h"
+#include "ui/core/ControlShapes.h"
+#include "ui/widgets/Siblings.h"
 
 namespace LumoUI {
 
@@ -12,21 +13,13 @@ int CRadioButton::SetCheck(int check) {
 }
 
 void CRadioButton::ClearGroup() {
-  // The siblings live in the parent control's list, or, at the top of a window, in the
-  // manager's list among the controls that share this parent.
-  MObject* parent = GetParantObject();
-  std::vector<MControl*>* siblings = nullptr;
-  if (auto* owner = dynamic_cast<MControl*>(parent)) {
-    siblings = &owner->GetControls();
-  } else if (GetManager()) {
-    siblings = &GetManager()->GetControls();
-  }
-  if (!siblings) return;
-  for (size_t i = 0; i < siblings->size(); ++i) {
-    auto* other = dynamic_cast<CRadioButton*>((*siblings)[i]);
-    if (!other || other == this || other->GetParantObject() != parent) continue;
+  for (CRadioButton* other : SiblingsOf<CRadioButton>(*this))
     if (other->group_ == group_) other->StoreCheck(0);
-  }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CRadioButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<CRadioButton>};
+}  // namespace
 
 }  // namespace LumoUI

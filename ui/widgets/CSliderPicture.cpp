@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
+
 namespace LumoUI {
 
 int CSliderPicture::GetMaxOffset() const {
@@ -28,5 +30,10 @@ void CSliderPicture::DrawControl(platform::Painter& painter, CRect) {
   const int left = std::min(offset_, GetMaxOffset());
   painter.DrawImage(*image->image, {left, 0, left + shown, image->height}, rect.ToPlatform());
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CSliderPicture", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<CSliderPicture>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 
 namespace LumoUI {
@@ -20,35 +21,34 @@ CSpinButton::CSpinButton(MObject* parent, unsigned id, CRect rect, int visible, 
 }
 
 void CSpinButton::SetRange(int min, int max) {
-  min_ = min;
-  max_ = std::max(min, max);
-  SetValue(value_);
+  range_.SetRange(min, max);
+  SetValue(range_.Value());
 }
 
 int CSpinButton::SetValue(int value) {
-  value_ = std::clamp(value, min_, max_);
-  const std::wstring text = std::to_wstring(value_);
+  range_.Set(value);
+  // The text follows even when the value stays: a typed number may have left it different.
+  const std::wstring text = std::to_wstring(range_.Value());
   if (text != GetTitle()) {
     SetControlTitle(text.c_str());
     UpdateControl(0, 0);
   }
-  return value_;
+  return range_.Value();
 }
 
 void CSpinButton::ChangeTo(long long value) {
-  const int before = value_;
-  SetValue(static_cast<int>(std::clamp<long long>(value, min_, max_)));
-  if (value_ != before) SendMessageW(NOTIFY_SPIN_CHANGED, static_cast<unsigned>(value_), 0);
+  const int before = range_.Value();
+  SetValue(range_.Clamp(value));
+  if (range_.Value() != before)
+    SendMessageW(NOTIFY_SPIN_CHANGED, static_cast<unsigned>(range_.Value()), 0);
 }
 
 CRect CSpinButton::UpArrowRect() const {
-  const CRect rect = GetRect();
-  return {rect.right - kArrowWidth, rect.top, rect.right, rect.top + rect.Height() / 2};
+  return SpinUpArrowRect(GetRect(), kArrowWidth);
 }
 
 CRect CSpinButton::DownArrowRect() const {
-  const CRect rect = GetRect();
-  return {rect.right - kArrowWidth, rect.top + rect.Height() / 2, rect.right, rect.bottom};
+  return SpinDownArrowRect(GetRect(), kArrowWidth);
 }
 
 CRect CSpinButton::GetTextRect() const {
@@ -63,7 +63,7 @@ void CSpinButton::CloseEdit() {
   // The typed number counts now; an empty edit keeps the value it had.
   const std::wstring text = GetTitle();
   if (text.empty()) {
-    SetValue(value_);
+    SetValue(range_.Value());
     return;
   }
   ChangeTo(std::wcstoll(text.c_str(), nullptr, 10));
@@ -74,7 +74,7 @@ int CSpinButton::OnControlLButtonDown(unsigned flags, CPoint point) {
   const bool up = UpArrowRect().PtInRect(point);
   if (!up && !DownArrowRect().PtInRect(point)) return MRichEdit::OnControlLButtonDown(flags, point);
   CloseEdit();
-  ChangeTo(static_cast<long long>(value_) + (up ? step_ : -step_));
+  ChangeTo(range_.Stepped(up ? 1 : -1));
   return 1;
 }
 
@@ -86,7 +86,7 @@ int CSpinButton::OnControlLButtonDblClk(unsigned flags, CPoint point) {
 int CSpinButton::OnControlScroll(int, unsigned down, CPoint) {
   if (!IsEnabled()) return 0;
   CloseEdit();
-  ChangeTo(static_cast<long long>(value_) + (down ? -step_ : step_));
+  ChangeTo(range_.Stepped(down ? -1 : 1));
   return 1;
 }
 
@@ -106,5 +106,10 @@ void CSpinButton::DrawControl(platform::Painter& painter, CRect clip) {
     painter.DrawLine(cx, tip, cx + 4, base, arrow, 1.5);
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CSpinButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<CSpinButton>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/MRichEdit.h"
+#include "ui/widgets/SpinRange.h"
 
 namespace LumoUI {
 
@@ -16,12 +17,12 @@ class CSpinButton : public MRichEdit {
   const wchar_t* GetClassNameW() override { return L"CSpinButton"; }
 
   void SetRange(int min, int max);
-  int GetMin() const { return min_; }
-  int GetMax() const { return max_; }
-  void SetStep(int step) { step_ = step > 0 ? step : 1; }
+  int GetMin() const { return range_.Min(); }
+  int GetMax() const { return range_.Max(); }
+  void SetStep(int step) { range_.SetStep(step); }
   // Clamped to the range; returns the value in force. No notification.
   int SetValue(int value);
-  int GetValue() const { return value_; }
+  int GetValue() const { return range_.Value(); }
   CRect UpArrowRect() const;
   CRect DownArrowRect() const;
   // The text area less the arrows.
@@ -37,10 +38,7 @@ class CSpinButton : public MRichEdit {
  private:
   // Takes `value` (clamped) and sends code 28 when it differs from the one in force.
   void ChangeTo(long long value);
-  int min_ = 0;
-  int max_ = 100;
-  int step_ = 1;
-  int value_ = 0;
+  SpinRange range_;
 };
 
 }  // namespace LumoUI

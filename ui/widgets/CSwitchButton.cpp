@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
+
 namespace LumoUI {
 
 CSwitchButton::CSwitchButton(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -37,5 +39,10 @@ void CSwitchButton::DrawFace(platform::Painter& painter) {
   painter.RoundedRect(x, rect.top + 2, knob, knob, knob / 2, knob / 2, 0, 0, true,
                       disabled ? 0xFF808080 : 0xFFFFFFFF);
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CSwitchButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<CSwitchButton>};
+}  // namespace
 
 }  // namespace LumoUI

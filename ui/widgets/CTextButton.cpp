@@ -1,5 +1,6 @@
 #include "ui/widgets/CTextButton.h"
 
+#include "ui/core/ControlShapes.h"
 namespace LumoUI {
 
 CTextButton::CTextButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title,
@@ -22,5 +23,10 @@ Color CTextButton::GetStateColor(int state) const {
 void CTextButton::DrawLabel(platform::Painter& painter) {
   DrawTitle(painter, GetRect(), GetStateColor(GetState()));
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CTextButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<CTextButton>};
+}  // namespace
 
 }  // namespace LumoUI

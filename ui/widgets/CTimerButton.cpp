@@ -1,5 +1,6 @@
 #include "ui/widgets/CTimerButton.h"
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
 
@@ -40,5 +41,10 @@ void CTimerButton::StopRepeat() {
   if (repeating_ && GetManager()) GetManager()->KillTimer(this, kRepeatKey);
   repeating_ = false;
 }
+
+namespace {
+const ControlRegistration kRegistration{L"CTimerButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<CTimerButton>};
+}  // namespace
 
 }  // namespace LumoUI

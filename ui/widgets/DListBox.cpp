@@ -1,6 +1,7 @@
 #include "ui/widgets/DListBox.h"
 
 #include "platform/WindowMessages.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/MRender.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
@@ -125,5 +126,10 @@ void DListBox::DrawRow(platform::Painter& painter, int index, const Row& row, co
                    {rect.left + kIconColumn, rect.top, rect.right, rect.bottom},
                    platform::TextAlign::Near, platform::TextAlign::Center, GetTextColor().argb);
 }
+
+namespace {
+const ControlRegistration kRegistration{L"DListBox", ControlFactory::kContainer,
+                                        &ControlShape::Visible<DListBox>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -1,5 +1,6 @@
 #include "ui/widgets/MButton.h"
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/MRender.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
@@ -103,5 +104,10 @@ int MButton::OnControlLButtonUp(unsigned, CPoint point) {
   if (clicked) SendMessageW(NOTIFY_CLICKED, 0, ClickLParam());
   return 1;
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<MButton>};
+}  // namespace
 
 }  // namespace LumoUI

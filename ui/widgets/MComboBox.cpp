@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Windows.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/MRender.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
@@ -21,77 +22,50 @@ MComboBox::MComboBox(MObject* parent, unsigned id, CRect rect, int visible, int 
 MComboBox::~MComboBox() = default;
 
 int MComboBox::AddItem(const wchar_t* text, long data, const wchar_t* icon, Color colour) {
-  std::lock_guard lock(items_lock_);
-  items_.push_back({text ? text : L"", data, icon ? icon : L"", colour});
-  return static_cast<int>(items_.size()) - 1;
+  return items_.Insert(-1, {text ? text : L"", data, icon ? icon : L"", colour});
 }
 
 int MComboBox::InsertItem(int at, const wchar_t* text, long data) {
-  std::lock_guard lock(items_lock_);
-  if (at == -1) return AddItem(text, data);
-  if (at < 0 || at > static_cast<int>(items_.size())) return -1;
-  items_.insert(items_.begin() + at, {text ? text : L"", data, L"", Color(0xFFFFFFFF)});
-  if (selected_ >= at) ++selected_;
-  return at;
+  return items_.Insert(at, {text ? text : L"", data, L"", Color(0xFFFFFFFF)}, {&selected_});
 }
 
 bool MComboBox::SetItemText(int index, const std::wstring& text) {
-  {
-    std::lock_guard lock(items_lock_);
-    if (!Valid(index)) return false;
-    items_[index].text = text;
-  }
+  if (!items_.Write(index, &Item::text, text)) return false;
   if (index == selected_) UpdateControl(0, 0);
   return true;
 }
 
 std::wstring MComboBox::GetItemText(int index) const {
-  std::lock_guard lock(items_lock_);
-  return Valid(index) ? items_[index].text : std::wstring();
+  return items_.Read(index, &Item::text);
 }
 
 bool MComboBox::SetItemData(int index, long data) {
-  std::lock_guard lock(items_lock_);
-  if (!Valid(index)) return false;
-  items_[index].data = data;
-  return true;
+  return items_.Write(index, &Item::data, data);
 }
 
 long MComboBox::GetItemData(int index) const {
-  std::lock_guard lock(items_lock_);
-  return Valid(index) ? items_[index].data : 0;
+  return items_.Read(index, &Item::data);
 }
 
 bool MComboBox::DeleteItem(int index) {
-  {
-    std::lock_guard lock(items_lock_);
-    if (!Valid(index)) return false;
-    items_.erase(items_.begin() + index);
-    if (selected_ == index) selected_ = -1;
-    if (selected_ > index) --selected_;
-  }
+  if (!items_.Erase(index, {&selected_})) return false;
   UpdateControl(0, 0);
   return true;
 }
 
 void MComboBox::DelAllItems() {
-  {
-    std::lock_guard lock(items_lock_);
-    items_.clear();
-    selected_ = -1;
-  }
+  items_.Clear({&selected_});
   UpdateControl(0, 0);
 }
 
 int MComboBox::GetItemCount() const {
-  std::lock_guard lock(items_lock_);
-  return static_cast<int>(items_.size());
+  return items_.Count();
 }
 
 bool MComboBox::SetCurSel(int index) {
   {
-    std::lock_guard lock(items_lock_);
-    if (index != -1 && !Valid(index)) return false;
+    std::lock_guard lock(items_.Lock());
+    if (index != -1 && !items_.Valid(index)) return false;
     if (index == selected_) return true;
     selected_ = index;
   }
@@ -100,16 +74,12 @@ bool MComboBox::SetCurSel(int index) {
 }
 
 long MComboBox::GetCurData() const {
-  std::lock_guard lock(items_lock_);
-  return Valid(selected_) ? items_[selected_].data : 0;
+  std::lock_guard lock(items_.Lock());
+  return items_.Read(selected_, &Item::data);
 }
 
 int MComboBox::FindData(long data) const {
-  std::lock_guard lock(items_lock_);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].data == data) return static_cast<int>(i);
-  }
-  return -1;
+  return items_.Find(&Item::data, data);
 }
 
 int MComboBox::SelectData(long data) {
@@ -203,5 +173,10 @@ void MComboBox::DrawControl(platform::Painter& painter, CRect) {
                    platform::TextAlign::Center, colour);
   painter.Restore();
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MComboBox", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MComboBox>};
+}  // namespace
 
 }  // namespace LumoUI

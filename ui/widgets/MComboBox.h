@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "ui/core/MControlFont.h"
+#include "ui/widgets/ItemList.h"
 
 namespace LumoUI {
 
@@ -63,13 +63,11 @@ class MComboBox : public MControlFont {
   int OnControlLButtonUp(unsigned flags, CPoint point) override;
 
  private:
-  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
   void SetState(int state);
 
-  mutable std::recursive_mutex items_lock_;
-  std::vector<Item> items_;
-  int selected_ = -1;
-  int state_ = 0;  // normal, hover, pressed, disabled
+  ItemList<Item> items_;
+  int selected_ = -1;  // a mark of items_
+  int state_ = 0;      // normal, hover, pressed, disabled
   CRect text_rect_;
   std::unique_ptr<ComboWnd> popup_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Windows.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/MRender.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
@@ -233,5 +234,10 @@ void MEdit::DrawEditText(platform::Painter& painter) {
                    colour);
   painter.Restore();
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MEdit", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<MEdit>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 
 namespace LumoUI {
@@ -71,5 +72,10 @@ void MLevelCtrl::DrawControl(platform::Painter& painter, CRect) {
     }
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MLevelCtrl", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MLevelCtrl>};
+}  // namespace
 
 }  // namespace LumoUI

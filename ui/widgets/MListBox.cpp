@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
 
@@ -19,102 +20,60 @@ int MListBox::AddString(const wchar_t* text, long data, int kind) {
 }
 
 int MListBox::InsertString(int at, const wchar_t* text, int kind, long data) {
-  int index;
-  {
-    std::lock_guard lock(rows_lock_);
-    const int count = static_cast<int>(rows_.size());
-    if (at < -1 || at > count) return -1;
-    index = at == -1 ? count : at;
-    rows_.insert(rows_.begin() + index, Row{text ? text : L"", data, kind});
-    if (selected_ >= index) ++selected_;
-    if (hover_ >= index) ++hover_;
-  }
-  RowsChanged();
+  const int index = rows_.Insert(at, Row{text ? text : L"", data, kind}, {&selected_, &hover_});
+  if (index >= 0) RowsChanged();
   return index;
 }
 
 bool MListBox::DeleteItem(int index) {
-  {
-    std::lock_guard lock(rows_lock_);
-    if (!Valid(index)) return false;
-    rows_.erase(rows_.begin() + index);
-    for (int* row : {&selected_, &hover_}) {
-      if (*row == index) {
-        *row = -1;
-      } else if (*row > index) {
-        --*row;
-      }
-    }
-  }
+  if (!rows_.Erase(index, {&selected_, &hover_})) return false;
   RowsChanged();
   return true;
 }
 
 void MListBox::DeleteAllItems() {
-  {
-    std::lock_guard lock(rows_lock_);
-    rows_.clear();
-    selected_ = hover_ = -1;
-  }
+  rows_.Clear({&selected_, &hover_});
   SetScrollPos({0, 0});
   RowsChanged();
 }
 
 int MListBox::GetItemCount() const {
-  std::lock_guard lock(rows_lock_);
-  return static_cast<int>(rows_.size());
+  return rows_.Count();
 }
 
 std::wstring MListBox::GetItemText(int index) const {
-  std::lock_guard lock(rows_lock_);
-  return Valid(index) ? rows_[index].text : std::wstring();
+  return rows_.Read(index, &Row::text);
 }
 
 long MListBox::GetItemData(int index) const {
-  std::lock_guard lock(rows_lock_);
-  return Valid(index) ? rows_[index].data : 0;
+  return rows_.Read(index, &Row::data);
 }
 
 bool MListBox::SetItemData(int index, long data) {
-  std::lock_guard lock(rows_lock_);
-  if (!Valid(index)) return false;
-  rows_[index].data = data;
-  return true;
+  return rows_.Write(index, &Row::data, data);
 }
 
 int MListBox::GetItemKind(int index) const {
-  std::lock_guard lock(rows_lock_);
-  return Valid(index) ? rows_[index].kind : 0;
+  return rows_.Read(index, &Row::kind);
 }
 
 bool MListBox::ModifyItemString(int index, const wchar_t* text) {
-  std::lock_guard lock(rows_lock_);
-  if (!Valid(index)) return false;
-  rows_[index].text = text ? text : L"";
-  return true;
+  return rows_.Write(index, &Row::text, std::wstring(text ? text : L""));
 }
 
 int MListBox::FindString(const wchar_t* text) const {
   if (!text) return -1;
-  std::lock_guard lock(rows_lock_);
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].text == text) return static_cast<int>(i);
-  }
-  return -1;
+  return rows_.Find(&Row::text, std::wstring(text));
 }
 
 int MListBox::FindItemData(long data) const {
-  std::lock_guard lock(rows_lock_);
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].data == data) return static_cast<int>(i);
-  }
-  return -1;
+  return rows_.Find(&Row::data, data);
 }
 
 bool MListBox::SetCurSel(int index) {
   {
-    std::lock_guard lock(rows_lock_);
-    if (index < -1 || index >= static_cast<int>(rows_.size())) return false;
+    std::lock_guard lock(rows_.Lock());
+    if (index < -1 || index >= rows_.Count()) return false;
     if (index == selected_) return true;
     selected_ = index;
   }
@@ -123,8 +82,8 @@ bool MListBox::SetCurSel(int index) {
 }
 
 long MListBox::GetCurData() const {
-  std::lock_guard lock(rows_lock_);
-  return Valid(selected_) ? rows_[selected_].data : 0;
+  std::lock_guard lock(rows_.Lock());
+  return rows_.Read(selected_, &Row::data);
 }
 
 int MListBox::SetCurData(long data) {
@@ -140,17 +99,12 @@ void MListBox::SetItemHeight(int height) {
 }
 
 bool MListBox::SwapItem(int first, int second) {
-  {
-    std::lock_guard lock(rows_lock_);
-    if (!Valid(first) || !Valid(second)) return false;
-    std::swap(rows_[first], rows_[second]);
-  }
+  if (!rows_.Swap(first, second)) return false;
   UpdateControl(0, 0);
   return true;
 }
 
 CRect MListBox::GetItemRect(int index) const {
-  std::lock_guard lock(rows_lock_);
   if (!Valid(index)) return {};
   const CRect rect = GetRect();
   const int top = rect.top + index * row_height_;
@@ -216,12 +170,12 @@ int MListBox::OnControlRButtonUp(unsigned, CPoint) {
 }
 
 void MListBox::DrawContent(platform::Painter& painter, CRect content_clip) {
-  std::lock_guard lock(rows_lock_);
+  std::lock_guard lock(rows_.Lock());
   const CRect rect = GetRect();
-  if (rows_.empty() || row_height_ <= 0) return;
+  const int count = rows_.Count();
+  if (count == 0 || row_height_ <= 0) return;
   const int first = std::max(0, (content_clip.top - rect.top) / row_height_);
-  const int last =
-      std::min(static_cast<int>(rows_.size()) - 1, (content_clip.bottom - rect.top) / row_height_);
+  const int last = std::min(count - 1, (content_clip.bottom - rect.top) / row_height_);
   for (int i = first; i <= last; ++i) {
     const int top = rect.top + i * row_height_;
     DrawRow(painter, i, rows_[i], {rect.left, top, GetViewRect().right, top + row_height_});
@@ -238,5 +192,10 @@ void MListBox::DrawRow(platform::Painter& painter, int index, const Row& row, co
                    {rect.left + text_left_, rect.top, rect.right, rect.bottom},
                    platform::TextAlign::Near, platform::TextAlign::Center, GetTextColor().argb);
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MListBox", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::Visible<MListBox>};
+}  // namespace
 
 }  // namespace LumoUI

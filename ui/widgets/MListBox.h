@@ -1,9 +1,9 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "ui/widgets/ItemList.h"
 #include "ui/widgets/MPanel.h"
 
 namespace LumoUI {
@@ -67,10 +67,10 @@ class MListBox : public MPanel {
   virtual void DrawRow(platform::Painter& painter, int index, const Row& row, const CRect& rect);
   // Rows changed in number or height.
   void RowsChanged();
-  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(rows_.size()); }
+  bool Valid(int index) const { return rows_.Valid(index); }
 
-  mutable std::recursive_mutex rows_lock_;
-  std::vector<Row> rows_;
+  ItemList<Row> rows_;
+  // Marks of rows_.
   int selected_ = -1;
   int hover_ = -1;
   int row_height_ = kDefaultRowHeight;

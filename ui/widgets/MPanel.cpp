@@ -126,7 +126,7 @@ long MPanel::OnBaseMessage(unsigned id, unsigned code, unsigned wparam, long lpa
 }
 
 long MPanel::OnMessage(unsigned id, unsigned code, unsigned wparam, long lparam) {
-  return GetParantObject() ? GetParantObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
+  return GetParentObject() ? GetParentObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
 }
 
 long MPanel::OnControlUpdate(CRect rect, int stale, MControl* control) {

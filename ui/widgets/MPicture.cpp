@@ -1,5 +1,6 @@
 #include "ui/widgets/MPicture.h"
 
+#include "ui/core/ControlShapes.h"
 namespace LumoUI {
 
 MPicture::MPicture(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -10,5 +11,10 @@ MPicture::MPicture(MObject* parent, unsigned id, CRect rect, int visible, int en
 void MPicture::DrawControl(platform::Painter& painter, CRect) {
   DrawImageFrame(painter, 0, GetRect());
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MPicture", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MPicture>};
+}  // namespace
 
 }  // namespace LumoUI

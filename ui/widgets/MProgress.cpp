@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
+
 namespace LumoUI {
 
 MProgress::MProgress(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -45,5 +47,10 @@ void MProgress::DrawControl(platform::Painter& painter, CRect) {
   }
   if (!GetTitle().empty()) DrawTitle(painter, rect, GetTextColor());
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MProgress", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MProgress>};
+}  // namespace
 
 }  // namespace LumoUI

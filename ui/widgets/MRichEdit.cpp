@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Windows.h"
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
 #include "ui/core/TextEditKeys.h"
@@ -150,5 +151,10 @@ void MRichEdit::DrawEditText(platform::Painter& painter) {
                    platform::TextAlign::Near, platform::TextAlign::Center, GetTextColor().argb);
   painter.Restore();
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MRichEdit", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<MRichEdit>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -52,7 +52,7 @@ void MScroll::MoveTo(int position) {
   const int before = position_;
   SetPosition(position);
   if (position_ == before) return;
-  if (auto* panel = dynamic_cast<MPanel*>(GetParantObject())) panel->OnScrollBarMoved(this);
+  if (auto* panel = dynamic_cast<MPanel*>(GetParentObject())) panel->OnScrollBarMoved(this);
   SendMessageW(NOTIFY_POSITION_CHANGING, static_cast<unsigned>(position_), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
 
@@ -112,5 +113,10 @@ void MSlider::DrawControl(platform::Painter& painter, CRect) {
     painter.DrawImage(*thumb_->image, {0, 0, w, h}, {left, top, left + w, top + h});
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MSlider", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MSlider>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Notifications.h"
 
 namespace LumoUI {
@@ -11,35 +12,28 @@ MSpinButton::MSpinButton(MObject* parent, unsigned id, CRect rect, int visible, 
     : MPanel(parent, id, rect, visible, enabled) {}
 
 void MSpinButton::SetRange(int min, int max) {
-  min_ = min;
-  max_ = std::max(min, max);
-  SetValue(value_);
+  const int before = range_.Value();
+  range_.SetRange(min, max);
+  if (range_.Value() != before) UpdateControl(0, 0);
 }
 
 int MSpinButton::SetValue(int value) {
-  value = std::clamp(value, min_, max_);
-  if (value != value_) {
-    value_ = value;
-    UpdateControl(0, 0);
-  }
-  return value_;
+  if (range_.Set(value)) UpdateControl(0, 0);
+  return range_.Value();
 }
 
 CRect MSpinButton::UpArrowRect() const {
-  const CRect rect = GetRect();
-  return {rect.right - kArrowWidth, rect.top, rect.right, rect.top + rect.Height() / 2};
+  return SpinUpArrowRect(GetRect(), kArrowWidth);
 }
 
 CRect MSpinButton::DownArrowRect() const {
-  const CRect rect = GetRect();
-  return {rect.right - kArrowWidth, rect.top + rect.Height() / 2, rect.right, rect.bottom};
+  return SpinDownArrowRect(GetRect(), kArrowWidth);
 }
 
 void MSpinButton::StepBy(int steps) {
-  const int before = value_;
-  SetValue(static_cast<int>(std::clamp<long long>(
-      static_cast<long long>(value_) + static_cast<long long>(steps) * step_, min_, max_)));
-  if (value_ != before) SendMessageW(NOTIFY_SPIN_CHANGED, static_cast<unsigned>(value_), 0);
+  if (!range_.Set(range_.Stepped(steps))) return;
+  UpdateControl(0, 0);
+  SendMessageW(NOTIFY_SPIN_CHANGED, static_cast<unsigned>(range_.Value()), 0);
 }
 
 int MSpinButton::OnControlLButtonDown(unsigned, CPoint point) {
@@ -73,9 +67,14 @@ void MSpinButton::DrawControl(platform::Painter& painter, CRect) {
     painter.DrawLine(cx, tip, cx + 4, base, arrow, 1.5);
   }
   const CRect text(rect.left + 6, rect.top, rect.right - kArrowWidth, rect.bottom);
-  painter.DrawText(std::to_wstring(value_), GetDrawFont(), text.ToPlatform(),
+  painter.DrawText(std::to_wstring(range_.Value()), GetDrawFont(), text.ToPlatform(),
                    platform::TextAlign::Near, platform::TextAlign::Center,
                    IsEnabled() ? GetTextColor().argb : 0xFF808080);
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MSpinButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MSpinButton>};
+}  // namespace
 
 }  // namespace LumoUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/MPanel.h"
+#include "ui/widgets/SpinRange.h"
 
 namespace LumoUI {
 
@@ -13,12 +14,12 @@ class MSpinButton : public MPanel {
   MSpinButton(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 
   void SetRange(int min, int max);
-  int GetMin() const { return min_; }
-  int GetMax() const { return max_; }
-  void SetStep(int step) { step_ = step > 0 ? step : 1; }
+  int GetMin() const { return range_.Min(); }
+  int GetMax() const { return range_.Max(); }
+  void SetStep(int step) { range_.SetStep(step); }
   // Clamped to the range; returns the value in force. No notification.
   int SetValue(int value);
-  int GetValue() const { return value_; }
+  int GetValue() const { return range_.Value(); }
   CRect UpArrowRect() const;
   CRect DownArrowRect() const;
 
@@ -28,10 +29,7 @@ class MSpinButton : public MPanel {
 
  private:
   void StepBy(int steps);
-  int min_ = 0;
-  int max_ = 100;
-  int step_ = 1;
-  int value_ = 0;
+  SpinRange range_;
 };
 
 }  // namespace LumoUI

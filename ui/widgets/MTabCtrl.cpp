@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
@@ -248,7 +249,7 @@ int MTabCtrl::OnControlLButtonUp(unsigned, CPoint point) {
 }
 
 long MTabCtrl::OnBaseMessage(unsigned id, unsigned code, unsigned wparam, long lparam) {
-  return GetParantObject() ? GetParantObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
+  return GetParentObject() ? GetParentObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
 }
 
 void MTabCtrl::DrawCopies() {
@@ -313,5 +314,10 @@ void MTabCtrl::DrawControl(platform::Painter& painter, CRect) {
     DrawTabFromCopy(painter, selected_, 2, 255);
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MTabCtrl", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::VisibleEnabled<MTabCtrl>};
+}  // namespace
 
 }  // namespace LumoUI

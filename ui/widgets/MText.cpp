@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ui/core/ControlShapes.h"
+
 namespace LumoUI {
 namespace {
 
@@ -85,7 +87,7 @@ void MText::SetMarkText(const wchar_t* mark, Color colour) {
 }
 
 long MText::OnBaseMessage(unsigned id, unsigned code, unsigned wparam, long lparam) {
-  return GetParantObject() ? GetParantObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
+  return GetParentObject() ? GetParentObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
 }
 
 void MText::DrawControl(platform::Painter& painter, CRect) {
@@ -159,5 +161,10 @@ void MText::DrawLine(platform::Painter& painter, const std::wstring& line, const
     painter.Restore();
   }
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MText", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisible<MText>};
+}  // namespace
 
 }  // namespace LumoUI

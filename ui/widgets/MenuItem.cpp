@@ -1,5 +1,6 @@
 #include "ui/widgets/MenuItem.h"
 
+#include "ui/core/ControlShapes.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
 
@@ -72,5 +73,10 @@ int MenuItem::OnControlLButtonUp(unsigned, CPoint point) {
   if (clicked) SendMessageW(NOTIFY_CLICKED, 0, static_cast<long>(GetControlID()));
   return clicked ? 1 : 0;
 }
+
+namespace {
+const ControlRegistration kRegistration{L"MenuItem", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleAlwaysEnabled<MenuItem>};
+}  // namespace
 
 }  // namespace LumoUI

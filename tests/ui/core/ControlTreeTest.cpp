@@ -22,33 +22,78 @@ class CountedBox : public Box {
   int* deleted_;
 };
 
-TEST(ControlFactoryTest, NamesOfWidgetsNotBuiltYetAndUnknownNamesGiveNoObject) {
+TEST(ControlFactoryTest, UnknownNamesGiveNoObjectAndAddNothing) {
   uitest::TestWindow window;
-  for (const wchar_t* name : {L"MPalette", L"KeyboardCtrl", L"Nonsense", L"mbutton", L""}) {
+  for (const wchar_t* name : {L"MPalette", L"Nonsense", L"mbutton", L"MButton ", L""}) {
+    EXPECT_FALSE(ControlFactory::IsRegisteredControl(name, ControlFactory::Owner::Window)) << name;
+    EXPECT_FALSE(ControlFactory::IsRegisteredControl(name, ControlFactory::Owner::Container))
+        << name;
     EXPECT_EQ(window.manager.CreateControl(name, 5, {0, 0, 10, 10}, L"t", 1, 1), nullptr) << name;
     EXPECT_EQ(window.manager.CreateArea(name, 5, {0, 0, 10, 10}, L"t", 1, 1), nullptr) << name;
   }
+  EXPECT_FALSE(ControlFactory::IsRegisteredControl(nullptr, ControlFactory::Owner::Window));
   EXPECT_EQ(window.manager.CreateControl(nullptr, 5, {0, 0, 10, 10}, nullptr, 1, 1), nullptr);
   EXPECT_TRUE(window.manager.GetControls().empty());
 }
 
-TEST(ControlFactoryTest, WindowsAndContainersKnowTheirOwnNames) {
+// Every widget of the library registers itself while the library loads; a registration lost on
+// the way (a file left out of the build, a registration dropped) shows up here.
+TEST(ControlFactoryTest, EveryWidgetIsRegisteredForTheOwnersThatKnowIt) {
   struct Case {
     const wchar_t* name;
     bool window;
     bool container;
   };
   const Case cases[] = {
-      {L"MButton", true, true},         {L"CComboBoxList", true, false},
-      {L"BatteryCtrl", true, false},    {L"DListBox", false, true},
-      {L"KeyFuncControl", false, true}, {L"DownloadButton", false, true},
-      {L"FSControl", false, false},     {L"MButton ", false, false},
+      {L"CArea", true, true},          {L"MText", true, true},
+      {L"MPicture", true, true},       {L"CPhotoFrame", true, true},
+      {L"CSliderPicture", true, true}, {L"CGifPicture", true, true},
+      {L"MProgress", true, true},      {L"MSlider", true, true},
+      {L"MLevelCtrl", true, true},     {L"MButton", true, true},
+      {L"CImageButton", true, true},   {L"CTextButton", true, true},
+      {L"CCheckButton", true, true},   {L"CRadioButton", true, true},
+      {L"MSpinButton", true, true},    {L"CSpinButton", true, true},
+      {L"CSwitchButton", true, true},  {L"CIconButton", true, true},
+      {L"CTimerButton", true, true},   {L"CHelpButton", true, true},
+      {L"MEdit", true, true},          {L"MRichEdit", true, true},
+      {L"MEditEx", true, true},        {L"MComboBox", true, true},
+      {L"MTabCtrl", true, true},       {L"MTabLayout", true, true},
+      {L"MListBox", true, true},       {L"MenuItem", true, true},
+      {L"CComboBoxList", true, false}, {L"DListBox", false, true},
+      {L"CDeviceCtrl", true, true},    {L"BatteryCtrl", true, false},
+      {L"UpgradeButton", false, true}, {L"DownloadButton", false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ControlFactory::Knows(ControlFactory::Owner::Window, c.name), c.window) << c.name;
-    EXPECT_EQ(ControlFactory::Knows(ControlFactory::Owner::Container, c.name), c.container)
+    EXPECT_EQ(ControlFactory::IsRegisteredControl(c.name, ControlFactory::Owner::Window), c.window)
+        << c.name;
+    EXPECT_EQ(ControlFactory::IsRegisteredControl(c.name, ControlFactory::Owner::Container),
+              c.container)
         << c.name;
   }
+}
+
+LumoUI::MControl* MakeBox(LumoUI::MObject* parent, unsigned id, CRect rect, const wchar_t*, int,
+                          int) {
+  return new Box(parent, id, rect, 0xFF000000);
+}
+
+TEST(ControlFactoryTest, ANameIsRegisteredOnceAndOnlyWithAMaker) {
+  EXPECT_FALSE(ControlFactory::Register(L"MButton", ControlFactory::kWindow, &MakeBox));
+  EXPECT_FALSE(ControlFactory::Register(L"", ControlFactory::kWindow, &MakeBox));
+  EXPECT_FALSE(ControlFactory::Register(L"TestBoxWithoutMaker", ControlFactory::kWindow, nullptr));
+  EXPECT_FALSE(ControlFactory::Register(L"TestBoxWithoutOwner", 0, &MakeBox));
+
+  // Registered once per test program (a repeated run finds it there already).
+  ControlFactory::Register(L"TestBox", ControlFactory::kContainer, &MakeBox);
+  ASSERT_TRUE(ControlFactory::IsRegisteredControl(L"TestBox", ControlFactory::Owner::Container));
+  EXPECT_FALSE(ControlFactory::Register(L"TestBox", ControlFactory::kContainer, &MakeBox));
+  uitest::TestWindow window;
+  EXPECT_EQ(window.manager.CreateControl(L"TestBox", 5, {0, 0, 10, 10}, L"", 1, 1), nullptr);
+  auto* panel = new Panel(&window, 1, {0, 0, 100, 100}, 0);
+  window.manager.AddControl(panel);
+  EXPECT_NE(panel->CreateChild(LumoUI::MControl::kControls, L"TestBox", 6, {0, 0, 10, 10}, L"", 1,
+                               1, nullptr),
+            nullptr);
 }
 
 TEST(ControlTreeTest, NotificationsBubbleUnchangedToTheWindow) {

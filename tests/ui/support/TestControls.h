@@ -104,7 +104,7 @@ class Panel : public LumoUI::MControl {
   }
   long OnMessage(unsigned id, unsigned code, unsigned wparam, long lparam) override {
     notices.push_back({id, code, wparam, lparam});
-    return GetParantObject() ? GetParantObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
+    return GetParentObject() ? GetParentObject()->OnBaseMessage(id, code, wparam, lparam) : 0;
   }
   int OnControlLButtonDblClk(unsigned, CPoint) override {
     ++double_clicks;

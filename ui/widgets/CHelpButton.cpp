@@ -1,0 +1,12 @@
+#include "ui/widgets/CHelpButton.h"
+
+#include "ui/core/ControlShapes.h"
+
+namespace LumoUI {
+
+namespace {
+const ControlRegistration kRegistration{L"CHelpButton", ControlFactory::kWindowAndContainer,
+                                        &ControlShape::TitleVisibleEnabled<CHelpButton>};
+}  // namespace
+
+}  // namespace LumoUI
