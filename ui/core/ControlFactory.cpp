@@ -34,6 +34,7 @@
 #include "ui/widgets/MTabLayout.h"
 #include "ui/widgets/MText.h"
 #include "ui/widgets/MenuItem.h"
+#include "ui/widgets/keyboard/KeyboardCtrl.h"
 
 namespace LumoUI {
 namespace {
@@ -115,7 +116,7 @@ constexpr Entry kEntries[] = {
     {L"CirclePalette", kBoth, nullptr},     // VisibleAlwaysEnabled
     {L"CComboBoxList", kWindow, &VisibleAlwaysEnabled<CComboBoxList>},
     {L"MenuItem", kBoth, &TitleVisibleAlwaysEnabled<MenuItem>},
-    {L"KeyboardCtrl", kBoth, nullptr},      // Visible
+    {L"KeyboardCtrl", kBoth, &Visible<KeyboardCtrl>},
     {L"CDeviceCtrl", kBoth, nullptr},       // VisibleAlwaysEnabled
     {L"BatteryCtrl", kWindow, nullptr},     // VisibleAlwaysEnabled
     {L"KeyFuncControl", kContainer, nullptr},  // Visible
