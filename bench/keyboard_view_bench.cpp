@@ -1,9 +1,10 @@
 // The keyboard view in a 1280 x 720 window: one frame of live colours on a 104-key view, and the
 // repaint a hover causes, each against a full repaint of the window (counter ratio_to_full).
-// cpu_at_60fps_pct is what 60 live-colour frames a second cost one core.
+// cpu_at_60fps_pct is what 60 live-colour frames a second cost one core. The counters are
+// processor time (the machine may be shared).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,14 @@ using LumoUI::CRect;
 using LumoUI::KeyboardCtrl;
 
 constexpr int kKeys = 104;
-constexpr CRect kViewRect{40, 150, 980, 450};
+const CRect kViewRect{40, 150, 980, 450};
+
+// Processor time of the whole process, so a busy machine does not inflate the figures.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 class Root : public LumoUI::MObject {
  public:
@@ -75,14 +83,12 @@ class Window : public platform::WindowHandler {
   // Milliseconds of one full repaint of the window, averaged.
   double FullRepaintMs() {
     constexpr int kRuns = 30;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuMs();
     for (int i = 0; i < kRuns; ++i) {
       InvalidateAll();
       Pump();
     }
-    const std::chrono::duration<double, std::milli> spent =
-        std::chrono::steady_clock::now() - start;
-    return spent.count() / kRuns;
+    return (CpuMs() - start) / kRuns;
   }
   void MouseAt(int x, int y) { Headless().MoveMouse(id_, {x, y}); }
   KeyboardCtrl& View() { return *view_; }
@@ -104,11 +110,6 @@ class Window : public platform::WindowHandler {
   KeyboardCtrl* view_ = nullptr;
 };
 
-double MsPerIteration(const benchmark::State& state, std::chrono::steady_clock::duration spent) {
-  return std::chrono::duration<double, std::milli>(spent).count() /
-         static_cast<double>(state.iterations());
-}
-
 void BM_FullRepaintWindow(benchmark::State& state) {
   Window window(KeyboardCtrl::kModeLightPreview);
   for (auto _ : state) {
@@ -121,12 +122,12 @@ BENCHMARK(BM_FullRepaintWindow)->Unit(benchmark::kMillisecond);
 void BM_LiveColourFrame104Keys(benchmark::State& state) {
   Window window(KeyboardCtrl::kModeLightPreview);
   const double full = window.FullRepaintMs();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuMs();
   for (auto _ : state) {
     window.View().OnControlTimer();  // one tick is one frame at the fastest speed
     window.Pump();
   }
-  const double frame = MsPerIteration(state, std::chrono::steady_clock::now() - start);
+  const double frame = (CpuMs() - start) / static_cast<double>(state.iterations());
   state.counters["frame_ms"] = frame;
   state.counters["full_ms"] = full;
   state.counters["ratio_to_full"] = frame / full;
@@ -140,13 +141,13 @@ void BM_HoverRepaint(benchmark::State& state) {
   // Between the first two keys of the top row, back and forth.
   const int a_x = kViewRect.left + 40, b_x = kViewRect.left + 90, y = kViewRect.top + 40;
   bool on_a = false;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuMs();
   for (auto _ : state) {
     on_a = !on_a;
     window.MouseAt(on_a ? a_x : b_x, y);
     window.Pump();
   }
-  const double hover = MsPerIteration(state, std::chrono::steady_clock::now() - start);
+  const double hover = (CpuMs() - start) / static_cast<double>(state.iterations());
   state.counters["hover_ms"] = hover;
   state.counters["full_ms"] = full;
   state.counters["ratio_to_full"] = hover / full;

@@ -18,6 +18,8 @@ namespace {
 
 // An outline of width 2 reaches one pixel beyond the key; one more for antialiasing.
 constexpr int kOutlineReach = 2;
+// Keys up to this size get a cached outline.
+constexpr int kMaxOutlineSide = 512;
 constexpr int kDashLength = 6;
 constexpr int kDashGap = 4;
 // Icons of plain keys sit this far above the key's bottom, and the name above them.
@@ -564,51 +566,80 @@ void KeyboardCtrl::DrawControl(platform::Painter& painter, CRect clip) {
   const CRect part = stale ? whole : dirty_.Intersect(whole);
   dirty_ = CRect();
   if (!part.IsRectEmpty() && mode_ >= kModePlain && mode_ <= kModeAppColors) {
-    platform::Painter cached(cache);
-    cached.ClipTo(part.ToPlatform());
-    cached.ClearRect(part.ToPlatform(), 0);
-    Render(cached, part);
+    ClearPixels(cache, part);
+    Render(cache, part);
   }
   painter.DrawImage(cache, Offset(shown, -view.left, -view.top).ToPlatform(), shown.ToPlatform());
 }
 
-void KeyboardCtrl::Render(platform::Painter& painter, CRect part) {
+void KeyboardCtrl::Render(platform::Image& cache, CRect part) {
   if (mode_ == kModePlain) {
+    platform::Painter painter(cache);
+    painter.ClipTo(part.ToPlatform());
     for (const auto& key : keys_) {
       if (GetRealRect(key->rect).Meets(part)) DrawPlainKey(painter, *key);
     }
     return;
   }
-  if (picture_) {
-    const int width = picture_width_ > 0 ? picture_width_ : picture_->Width();
-    const int height = picture_height_ > 0 ? picture_height_ : picture_->Height();
-    painter.DrawImage(*picture_, {0, 0, picture_->Width(), picture_->Height()},
-                      {offset_x_, offset_y_, offset_x_ + width, offset_y_ + height});
-  }
+  DrawPicture(cache, part);
   for (const auto& key : keys_) {
-    if (!Inflate(GetRealRect(key->rect), kOutlineReach).Meets(part)) continue;
     switch (mode_) {
       case kModeAssignment:
         if (key->check || key->index == hovered_ || key->index == selected_) {
-          DrawOutline(painter, *key, kMarkArgb);
+          DrawOutline(cache, *key, kMarkArgb, part);
         }
         break;
       case kModeLightPreview:
-        DrawOutline(painter, *key, (uint32_t{frames_.KeyAlpha(key->index)} << 24) | 0x00FFFF);
+        DrawOutline(cache, *key, (uint32_t{frames_.KeyAlpha(key->index)} << 24) | 0x00FFFF, part);
         break;
       default:
-        DrawOutline(painter, *key, ArgbFromColorRef(key->colour, 0xFF));
+        DrawOutline(cache, *key, ArgbFromColorRef(key->colour, 0xFF), part);
         break;
     }
   }
-  if (mode_ == kModeAssignment && dragging_) DrawFrame(painter);
+  if (mode_ == kModeAssignment && dragging_) {
+    platform::Painter painter(cache);
+    painter.ClipTo(part.ToPlatform());
+    DrawFrame(painter);
+  }
 }
 
-void KeyboardCtrl::DrawOutline(platform::Painter& painter, const KEY_INFO& key, uint32_t argb) {
+void KeyboardCtrl::DrawPicture(platform::Image& cache, CRect part) {
+  if (!picture_) return;
+  const platform::Image& picture = *picture_;
+  const int width = picture_width_ > 0 ? picture_width_ : picture.Width();
+  const int height = picture_height_ > 0 ? picture_height_ : picture.Height();
+  const CRect dest(offset_x_, offset_y_, offset_x_ + width, offset_y_ + height);
+  if (width == picture.Width() && height == picture.Height()) {
+    // Onto cleared pixels, drawing the picture over them is copying it.
+    const CRect area = dest.Intersect(part);
+    CopyPixels(cache, area, picture, area.left - offset_x_, area.top - offset_y_);
+    return;
+  }
+  platform::Painter painter(cache);
+  painter.ClipTo(part.ToPlatform());
+  painter.DrawImage(picture, {0, 0, picture.Width(), picture.Height()}, dest.ToPlatform());
+}
+
+void KeyboardCtrl::DrawOutline(platform::Image& cache, const KEY_INFO& key, uint32_t argb,
+                               CRect part) {
   const CRect r = GetRealRect(key.rect);
-  MRender::DrawRoundRectange(painter, static_cast<float>(r.left), static_cast<float>(r.top),
-                             static_cast<float>(r.Width()), static_cast<float>(r.Height()),
-                             kOutlineRoundness, Color(argb), kOutlineWidth);
+  if (r.IsRectEmpty() || !Inflate(r, kOutlineReach).Meets(part)) return;
+  if (r.Width() > kMaxOutlineSide || r.Height() > kMaxOutlineSide) {
+    // A key of absurd size is not worth a mask of its own.
+    platform::Painter painter(cache);
+    painter.ClipTo(part.ToPlatform());
+    MRender::DrawRoundRectange(painter, static_cast<float>(r.left), static_cast<float>(r.top),
+                               static_cast<float>(r.Width()), static_cast<float>(r.Height()),
+                               kOutlineRoundness, Color(argb), kOutlineWidth);
+    return;
+  }
+  auto& outline = outlines_[{r.Width(), r.Height()}];
+  if (!outline) {
+    outline =
+        std::make_unique<OutlineMask>(r.Width(), r.Height(), kOutlineRoundness, kOutlineWidth);
+  }
+  outline->Blend(cache, r.left, r.top, argb, part);
 }
 
 void KeyboardCtrl::DrawPlainKey(platform::Painter& painter, const KEY_INFO& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/keyboard/KeyInfo.h"
 #include "ui/widgets/keyboard/LightFrames.h"
+#include "ui/widgets/keyboard/OutlineMask.h"
 
 namespace LumoUI {
 
@@ -140,10 +142,11 @@ class KeyboardCtrl : public MPanel {
   void RepaintPart(CRect part);
   void RepaintKey(int index);
   void Repaint();
-  // Drawing into the cached picture, in view coordinates.
-  void Render(platform::Painter& painter, CRect part);
+  // Drawing into the cached picture, in view coordinates, only inside `part`.
+  void Render(platform::Image& cache, CRect part);
+  void DrawPicture(platform::Image& cache, CRect part);
   void DrawPlainKey(platform::Painter& painter, const KEY_INFO& key);
-  void DrawOutline(platform::Painter& painter, const KEY_INFO& key, uint32_t argb);
+  void DrawOutline(platform::Image& cache, const KEY_INFO& key, uint32_t argb, CRect part);
   void DrawFrame(platform::Painter& painter);
 
   std::vector<std::unique_ptr<KEY_INFO>> keys_;
@@ -172,6 +175,8 @@ class KeyboardCtrl : public MPanel {
   // cache was marked stale.
   CRect dirty_;
   CSize cache_size_;
+  // One outline per key size, made on first use.
+  std::map<std::pair<int, int>, std::unique_ptr<OutlineMask>> outlines_;
   bool registered_ = false;
   std::unique_ptr<CKeyboardTips> tips_;
 };
