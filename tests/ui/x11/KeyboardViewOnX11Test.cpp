@@ -105,6 +105,12 @@ TEST_F(KeyboardViewOnX11, HoverShowsTheTipAndARealClickSelectsTheKey) {
   EXPECT_EQ(tip->Height(), 100);
   EXPECT_NE(tip->Pixel(95, 90), 0xFF000000u) << "the tip's background is not drawn";
 
+  // The tip never takes the keyboard focus from the window under it.
+  std::istringstream focus(Xdotool({"getwindowfocus"}));
+  std::string focused;
+  focus >> focused;
+  EXPECT_EQ(focused, window);
+
   Xdotool({"click", "1"});
   for (auto deadline = std::chrono::steady_clock::now() + 20s;
        ReadLog().empty() && std::chrono::steady_clock::now() < deadline;
