@@ -1,6 +1,7 @@
-// dialog-preview: shows the program's message box or busy dialog on their own, to check their look
-// and behaviour on a real display. Exits with the message box's result (1 OK, 2 Cancel), 0 after
-// the busy dialog, 3 when no window can be shown, 2 on a usage error.
+// dialog-preview: shows the program's message box, busy dialog or keyboard view on their own, to
+// check their look and behaviour on a real display. Exits with the message box's result (1 OK,
+// 2 Cancel), 0 after the busy dialog or the keyboard view, 3 when no window can be shown, 2 on a
+// usage error.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,11 +9,15 @@
 #include <string>
 #include <thread>
 
+#include "app/model/DeviceFile.h"
 #include "app/shell/CUIMessageBox.h"
 #include "app/shell/CurrentLanguage.h"
+#include "app/shell/KeyboardCtrlView.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/WaitDlg.h"
+#include "platform/Text.h"
 #include "platform/Windows.h"
+#include "ui/widgets/keyboard/KeyboardCtrl.h"
 
 namespace {
 
@@ -51,10 +56,53 @@ class BusyPreview : public LumoUI::MDialog {
   int seconds_;
 };
 
+// A window with the key assignment page's keyboard view, filled from a model's device file.
+// Every notification of the view is written to the log file, one "code wParam lParam" line each.
+class KeyboardPreview : public LumoUI::MDialog {
+ public:
+  static constexpr int kWidth = 1020;
+  static constexpr int kHeight = 480;
+  static constexpr unsigned kViewId = 67;
+
+  KeyboardPreview(std::wstring model, std::string log)
+      : model_(std::move(model)), log_(std::move(log)) {}
+
+  void InitUI(LumoUI::CRect) override {
+    auto* view = static_cast<LumoUI::KeyboardCtrl*>(
+        CreateControl(L"KeyboardCtrl", kViewId, {0, 0, kWidth, kHeight}, L"Default"));
+    if (!view) return;
+    view->SetTitle(L"Default");
+    view->SetKeyboardCtrlMode(LumoUI::KeyboardCtrl::kModeAssignment);
+    view->EnableKBTips(true);
+    view->EnableFrameSelect(1);
+    KeyboardCtrlView adapter(*view);
+    KeyboardViews views;
+    views.key_assignment = &adapter;
+    DeviceFile device;
+    if (device.Load(DeviceFilePath(model_), views) != XmlDocument::LoadResult::Ok) {
+      std::fprintf(stderr, "dialog-preview: no device file for %s\n",
+                   platform::ToUtf8(model_).c_str());
+    }
+  }
+
+  long OnMessage(unsigned, unsigned code, unsigned wparam, long lparam) override {
+    if (std::FILE* file = log_.empty() ? nullptr : std::fopen(log_.c_str(), "a")) {
+      std::fprintf(file, "%u %d %ld\n", code, static_cast<int>(wparam), lparam);
+      std::fclose(file);
+    }
+    return 0;
+  }
+
+ private:
+  std::wstring model_;
+  std::string log_;
+};
+
 int Usage() {
   std::fprintf(stderr,
                "Usage: dialog-preview message [--lang 1033|2052] [--one-button]\n"
-               "       dialog-preview busy [--seconds N]\n");
+               "       dialog-preview busy [--seconds N]\n"
+               "       dialog-preview keyboard [--model K104|T87] [--log FILE]\n");
   return 2;
 }
 
@@ -66,12 +114,18 @@ int main(int argc, char** argv) {
   int language = kLanguageEnglish;
   int type = CUIMessageBox::kTwoButtons;
   int seconds = 5;
+  std::wstring model = L"K104";
+  std::string log;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lang" && i + 1 < argc) {
       language = std::atoi(argv[++i]) == kLanguageChinese ? kLanguageChinese : kLanguageEnglish;
     } else if (arg == "--one-button") {
       type = CUIMessageBox::kOneButton;
+    } else if (arg == "--model" && i + 1 < argc) {
+      model = platform::FromUtf8(argv[++i]);
+    } else if (arg == "--log" && i + 1 < argc) {
+      log = argv[++i];
     } else if (arg == "--seconds" && i + 1 < argc) {
       seconds = std::max(0, std::atoi(argv[++i]));
     } else {
@@ -95,6 +149,16 @@ int main(int argc, char** argv) {
     preview.PostMessageW(BusyPreview::kShowBusy, 0, 0);
     preview.ShowModal(platform::SW_SHOW);
     std::printf("dialog-preview: busy dialog closed\n");
+    return 0;
+  }
+  if (what == "keyboard") {
+    KeyboardPreview preview(model, log);
+    if (!preview.Create(0, L"Keyboard preview", LumoUI::kAppWindowStyle, 0,
+                        {0, 0, KeyboardPreview::kWidth, KeyboardPreview::kHeight})) {
+      return 3;
+    }
+    preview.CenterWindow();
+    preview.ShowModal(platform::SW_SHOW);
     return 0;
   }
   return Usage();

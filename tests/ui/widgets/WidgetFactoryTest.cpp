@@ -28,7 +28,7 @@ TEST(WidgetFactoryTest, ConstructorShapesTakeTheirArguments) {
       {L"MEdit", true, true},        {L"MComboBox", false, true},
       {L"MenuItem", true, false},    {L"CComboBoxList", false, false},
       {L"MRichEdit", true, true},    {L"MEditEx", true, true},
-      {L"CSpinButton", false, true},
+      {L"CSpinButton", false, true}, {L"KeyboardCtrl", false, false},
   };
   for (const Case& c : cases) {
     LumoUI::MControl* control =
