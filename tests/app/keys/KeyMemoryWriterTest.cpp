@@ -391,6 +391,34 @@ TEST_F(KeyMemoryWriterTest, FamilyBUnreadSlotTableFreesEverySlot) {
   EXPECT_EQ(Memory(), Expected());
 }
 
+// A key whose macro is gone, or whose shortcut number is unknown, has nothing to play: it is
+// named and takes no slot, in either family.
+class KeysWithNothingToPlayTest : public KeyMemoryWriterTest,
+                                  public testing::WithParamInterface<int> {};
+
+TEST_P(KeysWithNothingToPlayTest, AreLeftOut) {
+  const int device_type = GetParam();
+  Connect(device_type, {0});
+  Assign(0x04, kRecordedMacro, 99);
+  Assign(0x05, kShortcut, 16);
+  Assign(0x06, kShortcut, 15);
+  const auto result = Write();
+  EXPECT_EQ(result.outcome, KeyMemoryOutcome::Written);
+  ASSERT_EQ(result.left_out.size(), 2u);
+  EXPECT_NE(result.left_out[0].reason.find("id 99"), std::string::npos);
+  EXPECT_NE(result.left_out[1].reason.find("number 16"), std::string::npos);
+  const auto memory = Memory();
+  ASSERT_EQ(memory.size(), 1u);
+  EXPECT_EQ(memory[0].key_code, 0x06);
+  EXPECT_EQ(memory[0].slot, device_type == kFamilyA ? 0 : 1) << "the first slot of its family";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, KeysWithNothingToPlayTest, testing::Values(kFamilyA, kFamilyB),
+                         [](const auto& info) {
+                           return info.param == kFamilyA ? std::string("FamilyA")
+                                                         : std::string("FamilyB");
+                         });
+
 TEST_F(KeyMemoryWriterTest, NothingIsSentWithoutAKeyboardOrForOtherFamilies) {
   Connect(kFamilyB, {0});
   Assign(0x04, kSingleKey, 0x05);
