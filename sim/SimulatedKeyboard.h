@@ -24,11 +24,12 @@ struct SimulatedIdentity {
   std::array<uint16_t, 3> product_ids = {kProductIds[0], kProductIds[1], kProductIds[2]};
 };
 
-// A device-type-201 keyboard made of the HID interfaces a real one exposes in each connection mode:
-// the vendor command interface (interface 1), the side channel for the live colour stream
-// (interface 3), both on the vendor usage page 0xFF01 with usage 1, and the standard keyboard
-// interface (interface 0, usage page 1, usage 6) that the program must open, find unsuitable and
-// close again. Behind every interface sits one firmware model that answers the command protocol.
+// A keyboard (by default the device-type-201 model above; any model with a SimulatedIdentity) made
+// of the HID interfaces a real one exposes in each connection mode: the vendor command interface
+// (interface 1), the side channel for the live colour stream (interface 3), both on the vendor
+// usage page 0xFF01 with usage 1, and the standard keyboard interface (interface 0, usage page 1,
+// usage 6) that the program must open, find unsuitable and close again. Behind every interface sits
+// one firmware model that answers the command protocol.
 class SimulatedKeyboard {
  public:
   explicit SimulatedKeyboard(std::shared_ptr<platform::FakeHidBus> bus,

@@ -15,12 +15,6 @@ using Download = KeyMemoryPlan::Download;
 using KeyMapEntry = KeyMemoryPlan::KeyMapEntry;
 using SlotWrite = KeyMemoryPlan::SlotWrite;
 
-std::string KeyName(int key_code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02X", key_code);
-  return text;
-}
-
 std::string MacroName(const RecordedMacro& macro) {
   return "\"" + platform::ToUtf8(macro.info.name) + "\"";
 }
@@ -59,7 +53,8 @@ void PlanFamilyA(KeyMemoryPlan& plan, const ProfileKeys& keys, const KeyLayout& 
     // A key the layout does not place (or places beyond the key map) would remap another key.
     const int position = layout.KeyPosition(row.key_code);
     if (position < 0) {
-      LeaveOut(plan, row, "the layout gives key " + KeyName(row.key_code) + " no key map position");
+      LeaveOut(plan, row,
+               "the layout gives key " + KeyCodeText(row.key_code) + " no key map position");
       continue;
     }
     if (kind == kDisabledKey || kind == kSingleKey) {
@@ -76,7 +71,7 @@ void PlanFamilyA(KeyMemoryPlan& plan, const ProfileKeys& keys, const KeyLayout& 
       const auto events = MacroKeyEvents(macro->items);
       const int item_count = static_cast<int>(macro->items.size());
       if (!family_a::MacroFits(item_count, events.size())) {
-        Refuse(plan, "the macro " + MacroName(*macro) + " on key " + KeyName(row.key_code) +
+        Refuse(plan, "the macro " + MacroName(*macro) + " on key " + KeyCodeText(row.key_code) +
                          " has " + std::to_string(item_count) +
                          " items, more than the keyboard holds (" +
                          std::to_string(family_a::kMaxMacroItems) + ")");
@@ -122,7 +117,7 @@ void PlanFamilyB(KeyMemoryPlan& plan, const ProfileKeys& keys) {
         }
         const auto events = MacroKeyEvents(macro->items);
         if (events.size() > family_b::kMaxEvents) {
-          Refuse(plan, "the macro " + MacroName(*macro) + " on key " + KeyName(row.key_code) +
+          Refuse(plan, "the macro " + MacroName(*macro) + " on key " + KeyCodeText(row.key_code) +
                            " has " + std::to_string(events.size()) +
                            " key events, more than a macro slot holds (" +
                            std::to_string(family_b::kMaxEvents) + ")");
@@ -160,6 +155,12 @@ void PlanFamilyB(KeyMemoryPlan& plan, const ProfileKeys& keys) {
 }
 
 }  // namespace
+
+std::string KeyCodeText(int key_code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02X", key_code);
+  return text;
+}
 
 KeyMemoryPlan PlanKeyMemory(CommandFamily family, const ProfileKeys& keys,
                             const KeyLayout& layout) {

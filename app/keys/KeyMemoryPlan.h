@@ -11,6 +11,9 @@
 
 class KeyLayout;
 
+// How messages name a key: its code in hexadecimal, "0x3A".
+std::string KeyCodeText(int key_code);
+
 // An assignment the keyboard will not hold, and why.
 struct LeftOutAssignment {
   int key_code = 0;

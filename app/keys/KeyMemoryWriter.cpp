@@ -1,7 +1,6 @@
 #include "app/keys/KeyMemoryWriter.h"
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 
 #include "app/device/KeyboardCommands.h"
@@ -15,12 +14,6 @@ using SlotWrite = KeyMemoryPlan::SlotWrite;
 
 constexpr milliseconds kBeforeKeyMap{20};
 constexpr milliseconds kBeforeSlotWrite{16};
-
-std::string KeyName(int key_code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02X", key_code);
-  return text;
-}
 
 void NoteFailure(KeyMemoryResult& result, const std::string& what) {
   result.outcome = KeyMemoryOutcome::PartlyWritten;
@@ -38,7 +31,7 @@ void WriteFamilyA(KeyboardCommands& commands, const KeyMemoryPlan& plan, KeyMemo
                                          : commands.UploadMacro(slot, download.bytes);
     if (!taken) {
       NoteFailure(result, "the keyboard did not take the macro for key " +
-                              KeyName(download.key_code) + "; no further macros were sent");
+                              KeyCodeText(download.key_code) + "; no further macros were sent");
       break;
     }
     slot_of_key[download.key_code] = slot++;
@@ -83,7 +76,7 @@ void WriteFamilyB(KeyboardCommands& commands, const KeyMemoryPlan& plan, KeyMemo
       NoteFailure(result, std::string("the keyboard did not take all of the ") +
                               (write.target == SlotWrite::Target::Macro ? "macro" : "remap") +
                               " slot " + std::to_string(write.slot) + " for key " +
-                              KeyName(write.key_code));
+                              KeyCodeText(write.key_code));
     }
   }
   if (failed > 0) {
@@ -143,7 +136,7 @@ std::string DescribeKeyMemoryResult(const KeyMemoryResult& result) {
   if (!result.message.empty()) text += ": " + result.message;
   if (!result.slot_table_read) text += " (the slot table could not be read: every slot was freed)";
   for (const auto& left_out : result.left_out) {
-    text += "; key " + KeyName(left_out.key_code) + " (kind " +
+    text += "; key " + KeyCodeText(left_out.key_code) + " (kind " +
             std::to_string(left_out.macro_type) + ") left out: " + left_out.reason;
   }
   return text;
