@@ -331,6 +331,27 @@ std::array<uint8_t, 2> SimulatedFirmware::KeyMapEntry(int position) const {
   return {key_map_[2 * position], key_map_[2 * position + 1]};
 }
 
+KeyMemoryImage SimulatedFirmware::ReadKeyMemory() const {
+  KeyMemoryImage image;
+  std::lock_guard lock(mutex_);
+  image.key_map = key_map_;
+  for (const auto& [slot, area] : uploads_) {
+    if (area.size() < 2) continue;
+    const size_t length = std::min<size_t>(2 + 3 * area[1], area.size());
+    image.uploads[slot].assign(area.begin(), area.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  for (int i = 0; i < kMacroSlots; ++i) {
+    auto& kept = image.macro_slots[i];
+    kept[0] = macro_slots_[i].key;
+    kept[1] = macro_slots_[i].loops;
+    std::copy_n(macro_slots_[i].events.begin(),
+                std::min(macro_slots_[i].events.size(), kept.size() - 2), kept.begin() + 2);
+  }
+  for (int i = 0; i < kRemapSlots; ++i)
+    image.remap_slots[i] = {remap_slots_[i].key, remap_slots_[i].value};
+  return image;
+}
+
 SimulatedFirmware::ParameterLight SimulatedFirmware::GetParameterLight() const {
   std::lock_guard lock(mutex_);
   return parameter_light_;

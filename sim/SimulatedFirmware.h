@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "app/keys/KeyMemoryImage.h"
 #include "sim/SimReport.h"
 
 namespace sim {
@@ -59,6 +60,9 @@ class SimulatedFirmware {
   // empty when nothing was uploaded to `slot`.
   std::vector<uint8_t> UploadedMacro(int slot) const;
   std::array<uint8_t, 2> KeyMapEntry(int position) const;
+  // Everything the keyboard keeps of its key assignments, for reading a write back: the key map,
+  // every macro upload (as UploadedMacro gives it) and the macro and remap slots.
+  KeyMemoryImage ReadKeyMemory() const;
   ParameterLight GetParameterLight() const;
   // Bytes 3 to 7 of the last 0xFF 0xFF feature report (both families' layouts) and bytes 5 to 10
   // of the last framed light packet.

@@ -47,8 +47,9 @@ class SimulatedInterface final : public platform::FakeHidEndpoint {
 
 }  // namespace
 
-SimulatedKeyboard::SimulatedKeyboard(std::shared_ptr<platform::FakeHidBus> bus)
-    : bus_(std::move(bus)) {}
+SimulatedKeyboard::SimulatedKeyboard(std::shared_ptr<platform::FakeHidBus> bus,
+                                     SimulatedIdentity identity)
+    : bus_(std::move(bus)), identity_(identity) {}
 
 SimulatedKeyboard::~SimulatedKeyboard() {
   // Handles may outlive the keyboard; its firmware must not call back into it.
@@ -58,19 +59,26 @@ SimulatedKeyboard::~SimulatedKeyboard() {
 }
 
 std::wstring SimulatedKeyboard::InterfacePath(int connection_mode, int interface_number) {
+  return InterfacePath(SimulatedIdentity{}, connection_mode, interface_number);
+}
+
+std::wstring SimulatedKeyboard::InterfacePath(const SimulatedIdentity& identity,
+                                              int connection_mode, int interface_number) {
   wchar_t path[96];
-  std::swprintf(path, 96, L"\\\\?\\HID#VID_%04X&PID_%04X&MI_%02X#SIM&%d&%04X", kVendorId,
-                kProductIds[connection_mode], interface_number, connection_mode, interface_number);
+  std::swprintf(path, 96, L"\\\\?\\HID#VID_%04X&PID_%04X&MI_%02X#SIM&%d&%04X", identity.vendor_id,
+                identity.product_ids[connection_mode], interface_number, connection_mode,
+                interface_number);
   return path;
 }
 
 void SimulatedKeyboard::PlugMode(int connection_mode) {
   if (connection_mode < 0 || connection_mode > 2 || plugged_.contains(connection_mode)) return;
+  if (identity_.product_ids[connection_mode] == 0) return;
   for (const auto& shape : kInterfaces) {
     platform::HidInterfaceInfo info;
-    info.path = InterfacePath(connection_mode, shape.number);
-    info.vendor_id = kVendorId;
-    info.product_id = kProductIds[connection_mode];
+    info.path = InterfacePath(identity_, connection_mode, shape.number);
+    info.vendor_id = identity_.vendor_id;
+    info.product_id = identity_.product_ids[connection_mode];
     info.release_number = 0x0100;
     info.usage_page = shape.usage_page;
     info.usage = shape.usage;
@@ -83,7 +91,7 @@ void SimulatedKeyboard::PlugMode(int connection_mode) {
 void SimulatedKeyboard::UnplugMode(int connection_mode) {
   if (!plugged_.erase(connection_mode)) return;
   for (const auto& shape : kInterfaces)
-    bus_->Unplug(InterfacePath(connection_mode, shape.number));
+    bus_->Unplug(InterfacePath(identity_, connection_mode, shape.number));
 }
 
 bool SimulatedKeyboard::IsPlugged(int connection_mode) const {
@@ -92,7 +100,7 @@ bool SimulatedKeyboard::IsPlugged(int connection_mode) const {
 
 void SimulatedKeyboard::RemoveSideChannel(int connection_mode) {
   if (plugged_.contains(connection_mode))
-    bus_->Unplug(InterfacePath(connection_mode, SimulatedFirmware::kSideInterface));
+    bus_->Unplug(InterfacePath(identity_, connection_mode, SimulatedFirmware::kSideInterface));
 }
 
 void SimulatedKeyboard::UnplugAfterTransfers(int nth) {
@@ -102,15 +110,23 @@ void SimulatedKeyboard::UnplugAfterTransfers(int nth) {
   });
 }
 
-SimulatedKeyboard& PlugSimulatedKeyboard(const std::vector<int>& connection_modes) {
+namespace {
+SimulatedKeyboard* plugged_keyboard = nullptr;
+}  // namespace
+
+SimulatedKeyboard& PlugSimulatedKeyboard(const std::vector<int>& connection_modes,
+                                         const SimulatedIdentity& identity) {
   auto bus = std::make_shared<platform::FakeHidBus>();
   platform::Install<platform::Hid>(bus);
-  static SimulatedKeyboard* keyboard = nullptr;
-  delete keyboard;
-  keyboard = new SimulatedKeyboard(bus);
+  delete plugged_keyboard;
+  plugged_keyboard = new SimulatedKeyboard(bus, identity);
   for (int mode : connection_modes)
-    keyboard->PlugMode(mode);
-  return *keyboard;
+    plugged_keyboard->PlugMode(mode);
+  return *plugged_keyboard;
+}
+
+SimulatedKeyboard* PluggedSimulatedKeyboard() {
+  return plugged_keyboard;
 }
 
 bool ParseSimulatedModes(const std::string& text, std::vector<int>& modes) {

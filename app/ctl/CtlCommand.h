@@ -11,6 +11,7 @@ struct CtlOptions {
   std::vector<int> simulated_modes;  // its connection modes (--simulate=0,1,2)
   bool trace = false;                // print every HID transfer
   bool json = false;                 // machine-readable output
+  int device_type = 0;  // --device-type: the keyboard model to work with; 0 for the usual one
   std::filesystem::path
       dir;  // read the program's data files from here instead of the program folder
   std::vector<std::string> arguments;

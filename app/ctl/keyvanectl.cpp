@@ -5,6 +5,7 @@
 
 #include "app/ctl/CtlCommand.h"
 #include "app/device/TracingHid.h"
+#include "app/model/Configuration.h"
 #include "platform/Backend.h"
 #include "platform/Folders.h"
 #include "platform/Hid.h"
@@ -37,19 +38,42 @@ void TraceHidTransfers() {
       [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }));
 }
 
+// --simulate with --device-type: the simulated keyboard takes the USB identity of that model in
+// config.xml, so that it can stand for a model of either key family.
+bool SimulatedIdentityOf(int device_type, sim::SimulatedIdentity& identity) {
+  Configuration configuration;
+  if (!CtlLoadConfiguration(configuration)) return false;
+  const KeyboardModel* model = configuration.FindModel(device_type);
+  if (!model) {
+    CtlFail("config.xml has no keyboard of device type " + std::to_string(device_type));
+    return false;
+  }
+  identity.product_ids = {0, 0, 0};
+  for (const ConnectionMode& mode : model->modes) {
+    if (mode.value < 0 || mode.value > 2) continue;
+    identity.vendor_id = static_cast<uint16_t>(mode.vid);
+    identity.product_ids[mode.value] = static_cast<uint16_t>(mode.pid);
+  }
+  return true;
+}
+
 void PrintUsage(FILE* out) {
-  std::fprintf(out,
-               "Usage: keyvanectl [--simulate] [--trace] [--json] [--dir FOLDER] COMMAND [ARGS]\n"
-               "\n"
-               "  --simulate[=MODES]  use the simulated keyboard instead of hardware, plugged\n"
-               "                in by cable and both receivers, or in the listed modes\n"
-               "                (0 cable, 1 and 2 the receivers: --simulate=1,2)\n"
-               "  --trace       print every HID transfer (time since the previous one, direction,\n"
-               "                channel, report bytes) on standard error\n"
-               "  --json        print machine-readable JSON\n"
-               "  --dir FOLDER  read the program's data files (config.xml, layouts, language)\n"
-               "                from FOLDER instead of the program folder\n"
-               "\nCommands:\n");
+  std::fprintf(
+      out,
+      "Usage: keyvanectl [--simulate] [--trace] [--json] [--dir FOLDER] [--device-type N]\n"
+      "                  COMMAND [ARGS]\n"
+      "\n"
+      "  --simulate[=MODES]  use the simulated keyboard instead of hardware, plugged\n"
+      "                in by cable and both receivers, or in the listed modes\n"
+      "                (0 cable, 1 and 2 the receivers: --simulate=1,2)\n"
+      "  --trace       print every HID transfer (time since the previous one, direction,\n"
+      "                channel, report bytes) on standard error\n"
+      "  --json        print machine-readable JSON\n"
+      "  --dir FOLDER  read the program's data files (config.xml, layouts, language)\n"
+      "                from FOLDER instead of the program folder\n"
+      "  --device-type N  work with the keyboard model of device type N in config.xml\n"
+      "                (201 unless given); the simulated keyboard then takes its identity\n"
+      "\nCommands:\n");
   for (const auto& command : CtlCommands()) {
     const std::string usage = std::string(command.name) + " " + command.arguments;
     std::fprintf(out, "  %-28s %s\n", usage.c_str(), command.summary);
@@ -78,6 +102,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--dir") {
       if (i + 1 >= argc) return CtlFail("--dir needs a folder");
       options.dir = argv[++i];
+    } else if (arg == "--device-type") {
+      if (i + 1 >= argc) return CtlFail("--device-type needs a number");
+      const std::string text = argv[++i];
+      if (text.empty() || text.size() > 6 ||
+          text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) == 0) {
+        CtlFail("--device-type needs a number, e.g. --device-type 101");
+        return 2;
+      }
+      options.device_type = std::stoi(text);
     } else if (arg == "--help" || arg == "-h") {
       PrintUsage(stdout);
       return 0;
@@ -106,7 +139,11 @@ int main(int argc, char** argv) {
     platform::Install<platform::Folders>(std::make_shared<DataFolderOverride>(
         options.dir, platform::MakeRealBackend<platform::Folders>()));
   }
-  if (options.simulate) sim::PlugSimulatedKeyboard(options.simulated_modes);
+  if (options.simulate) {
+    sim::SimulatedIdentity identity;
+    if (options.device_type != 0 && !SimulatedIdentityOf(options.device_type, identity)) return 1;
+    sim::PlugSimulatedKeyboard(options.simulated_modes, identity);
+  }
   if (options.trace) TraceHidTransfers();
   return command->run(options);
 }
