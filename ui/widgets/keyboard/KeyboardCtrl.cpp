@@ -537,7 +537,7 @@ void KeyboardCtrl::RepaintPart(CRect part) {
     std::lock_guard lock(lock_);
     dirty_ = dirty_.Union(part);
   }
-  UpdateControl(Offset(part, view.left, view.top), 0, 0);
+  UpdateControlRect(Offset(part, view.left, view.top), 0, 0);
 }
 
 void KeyboardCtrl::RepaintKey(int index) {
