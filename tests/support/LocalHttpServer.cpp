@@ -12,12 +12,17 @@ namespace {
 const std::string kScripts = std::string(KEYVANE_SOURCE_DIR) + "/tests/support/";
 }
 
-LocalHttpServer::LocalHttpServer(const std::filesystem::path& folder) {
+LocalHttpServer::LocalHttpServer(const std::filesystem::path& folder,
+                                 const std::filesystem::path& certificate) {
   std::filesystem::create_directories(folder);
   const auto port_file = state_ / "port";
-  process_ = std::make_unique<ChildProcess>(
-      "/usr/bin/python3", std::vector<std::string>{kScripts + "http_server.py", folder.string(),
-                                                   port_file.string(), (state_ / "log").string()});
+  std::vector<std::string> arguments{kScripts + "http_server.py", folder.string(),
+                                     port_file.string(), (state_ / "log").string()};
+  if (!certificate.empty()) {
+    arguments.push_back(certificate.string());
+    scheme_ = "https";
+  }
+  process_ = std::make_unique<ChildProcess>("/usr/bin/python3", arguments);
   if (!process_->Started()) {
     failure_ = "python3 could not be started";
     return;
@@ -37,15 +42,25 @@ LocalHttpServer::LocalHttpServer(const std::filesystem::path& folder) {
 }
 
 std::string LocalHttpServer::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  return scheme_ + "://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }
 
-std::vector<std::string> LocalHttpServer::Requests() const {
+namespace {
+std::vector<std::string> Lines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
-  std::ifstream in(state_ / "log");
+  std::ifstream in(file);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
+}
+}  // namespace
+
+std::vector<std::string> LocalHttpServer::Requests() const {
+  return Lines(state_ / "log");
+}
+
+std::vector<std::string> LocalHttpServer::UserAgents() const {
+  return Lines(state_ / "log.agents");
 }
 
 bool MakeTestZip(const std::filesystem::path& file, const std::vector<ZipTestEntry>& entries) {

@@ -12,19 +12,24 @@
 // (python3's http.server; see http_server.py for its extra behaviour).
 class LocalHttpServer {
  public:
-  explicit LocalHttpServer(const std::filesystem::path& folder);
+  // With `certificate` (a PEM file with the certificate and its key) it speaks HTTPS.
+  explicit LocalHttpServer(const std::filesystem::path& folder,
+                           const std::filesystem::path& certificate = {});
 
   // Whether it listens; when not, `Failure()` says why.
   bool Started() const { return port_ > 0; }
   const std::string& Failure() const { return failure_; }
-  // "http://127.0.0.1:<port>/" followed by `path`.
+  // "http://127.0.0.1:<port>/" (or https) followed by `path`.
   std::string Url(const std::string& path) const;
   // One "GET /path 200" line per request so far.
   std::vector<std::string> Requests() const;
+  // The User-Agent of each request so far.
+  std::vector<std::string> UserAgents() const;
 
  private:
   ScratchFolder state_;  // the port and log files
   std::unique_ptr<ChildProcess> process_;
+  std::string scheme_ = "http";
   int port_ = 0;
   std::string failure_;
 };

@@ -72,7 +72,10 @@ void PrintCheck(const UpdateCheck& check) {
 }
 
 int RunCheck(const CtlOptions& options, const Configuration& configuration) {
-  if (options.arguments.size() != 1) return CtlFail("update check: unexpected argument");
+  if (options.arguments.size() != 1) {
+    CtlFail("update check: unknown argument " + options.arguments[1]);
+    return 2;
+  }
   const UpdateCheck software = CheckForUpdate(UpdateKind::Software, SoftwareSource(configuration));
   const UpdateCheck firmware = CheckForUpdate(
       UpdateKind::Firmware,
