@@ -61,7 +61,12 @@ DownloadOutcome DownloadUpdate(UpdateKind kind, const std::string& base_url,
 bool StartInstaller(const DownloadOutcome& download, std::string& reason);
 
 // The update state the main window keeps for its two upgrade buttons. Checks and downloads run
-// on the worker thread; the user interface reads the state at any time.
+// on the worker thread; the user interface reads the state at any time. In the window's jobs:
+//   check:    updater.SetSource(kind, ...); mark the button with updater.Check(kind, &stop).newer
+//   download: auto d = updater.Download(kind, DataFolder() / "temp", set_button_progress, &stop);
+//             on failure show d.reason and set the progress back to 0;
+//   install:  if (updater.Install(d, reason)) end the program the normal way (from the user
+//             interface thread); otherwise show the reason and keep running.
 class Updater {
  public:
   void SetSource(UpdateKind kind, UpdateSource source);
