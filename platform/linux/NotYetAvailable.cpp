@@ -3,7 +3,6 @@
 // handles, rather than failing in some new way.
 #include "platform/AudioCapture.h"
 #include "platform/Backend.h"
-#include "platform/Http.h"
 #include "platform/KeyHook.h"
 #include "platform/ScreenCapture.h"
 #include "platform/VirtualInput.h"
@@ -44,15 +43,6 @@ class NoScreenCapture final : public ScreenCapture {
   bool Capture(int, int, ScreenImage&) override { return false; }
 };
 
-class NoHttp final : public Http {
- public:
-  Result Get(const std::string&, const std::function<bool(std::span<const char>)>&,
-             int& status) override {
-    status = 0;
-    return Result::ConnectFailed;
-  }
-};
-
 }  // namespace
 
 template <>
@@ -70,10 +60,6 @@ std::shared_ptr<AudioCapture> MakeRealBackend<AudioCapture>() {
 template <>
 std::shared_ptr<ScreenCapture> MakeRealBackend<ScreenCapture>() {
   return std::make_shared<NoScreenCapture>();
-}
-template <>
-std::shared_ptr<Http> MakeRealBackend<Http>() {
-  return std::make_shared<NoHttp>();
 }
 
 }  // namespace platform

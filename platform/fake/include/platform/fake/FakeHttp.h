@@ -14,8 +14,7 @@ class FakeHttp final : public Http {
   void SetResponse(const std::string& url, int status, std::string body);
   std::vector<std::string> Requests();
 
-  Result Get(const std::string& url, const std::function<bool(std::span<const char>)>& on_data,
-             int& status) override;
+  Result Get(const std::string& url, const Receiver& receiver, Answer& answer) override;
 
  private:
   std::mutex mutex_;
