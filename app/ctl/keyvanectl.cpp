@@ -53,6 +53,7 @@ void PrintUsage(FILE* out) {
   for (const auto& command : CtlCommands()) {
     const std::string usage = std::string(command.name) + " " + command.arguments;
     std::fprintf(out, "  %-28s %s\n", usage.c_str(), command.summary);
+    if (command.details) std::fputs(command.details().c_str(), out);
   }
 }
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--dir") {
       if (i + 1 >= argc) return CtlFail("--dir needs a folder");
       options.dir = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (arg == "--help" || arg == "-h" || (!command && arg == "help")) {
       PrintUsage(stdout);
       return 0;
     } else if (!command) {
