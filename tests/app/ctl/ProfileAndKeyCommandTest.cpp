@@ -219,6 +219,23 @@ TEST_F(ProfileAndKeyCommandTest, AtSixtyFourAssignmentsOnlyDefaultStillWorks) {
   EXPECT_EQ(Sql("SELECT count(*) FROM t_key_macro_data"), "63");
 }
 
+TEST_F(ProfileAndKeyCommandTest, MessagesAndNamesFollowTheProgramsLanguage) {
+  // The language the program stores in its settings.
+  WriteTestFile(home_ / "config" / "keyvane" / "settings" / "SOFTWARE" / "Keyvane" / "values",
+                "LCID=2052\n");
+  const auto refused = Run({"key", "set", "Fn", "key:A"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(Contains(refused.output, "Fn 键不能重新设置。")) << refused.output;
+  // New profiles are named in that language; the stored default names are shown in it.
+  const auto list = Run({"profile", "list"});
+  EXPECT_TRUE(Contains(list.output, "*       1  配置方案 1\n")) << list.output;
+  ASSERT_TRUE(RawSqlite(Database())
+                  .Execute("UPDATE t_profile_data SET name = 'Profile 7' WHERE profile = 2;"));
+  const auto shown = Run({"profile", "list"});
+  EXPECT_TRUE(Contains(shown.output, "        2  配置方案 7\n")) << shown.output;
+  EXPECT_EQ(Sql("SELECT name FROM t_profile_data WHERE profile = 2"), "Profile 7");
+}
+
 TEST_F(ProfileAndKeyCommandTest, HelpDocumentsTheVerbsAndFunctions) {
   const auto help = Run({"help"});
   ASSERT_EQ(help.exit_code, 0) << help.output;
