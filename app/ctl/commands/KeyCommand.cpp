@@ -328,18 +328,25 @@ int RunKey(const CtlOptions& options) {
 }
 
 std::string KeyDetails() {
-  std::string media;
-  for (const MediaFunction& function : MediaFunctions())
-    media += (media.empty() ? "" : ", ") + std::string(function.name);
-  return "      key list [--profile ID]    the assigned keys (of the active profile by default)\n"
-         "      key set KEY FUNCTION [--profile ID]\n"
-         "      key clear KEY [--profile ID]  give the key its own function back\n"
-         "      KEY: a key's name as keyvanectl layout lists it, or its code (41, 0x29)\n"
-         "      FUNCTION: key:KEY (another key), media:NAME, "
-         "mouse:left|right|middle|back|forward,\n"
-         "        shortcut:N (1 to 15), macro:ID, none (no function), default (its own again)\n"
-         "      media names: " +
-         media + "\n";
+  std::string text =
+      "      key list [--profile ID] [--json]  the assigned keys (of the active profile by "
+      "default)\n"
+      "      key set KEY FUNCTION [--profile ID]\n"
+      "      key clear KEY [--profile ID]  give the key its own function back\n"
+      "      KEY: a key's name as keyvanectl layout lists it, or its code (41, 0x29)\n"
+      "      FUNCTION: key:KEY (another key), media:NAME, mouse:left|right|middle|back|forward,\n"
+      "        shortcut:N (1 to 15), macro:ID, none (no function), default (its own again)\n"
+      "      media names:";
+  size_t line = text.size() - text.rfind('\n');
+  for (const MediaFunction& function : MediaFunctions()) {
+    if (line + function.name.size() > 90) {
+      text += "\n       ";
+      line = 7;
+    }
+    text += " " + std::string(function.name);
+    line += function.name.size() + 1;
+  }
+  return text + "\n";
 }
 
 const CtlCommandRegistration registration({"key", "VERB [ARGS]",

@@ -143,17 +143,14 @@ int RunActivate(const CtlOptions&, const std::vector<std::string>& words) {
 const ProfileVerbRegistration list_verb({"list", "[--json]", "the profiles; * marks the active one",
                                          &RunList});
 const ProfileVerbRegistration add_verb(
-    {"add", "[NAME]",
-     "add a profile (named \"Profile N\" with the first free N when no NAME is given) and make "
-     "it active",
+    {"add", "[NAME]", "add a profile and make it active; without NAME the first free \"Profile N\"",
      &RunAdd});
 const ProfileVerbRegistration rename_verb({"rename", "ID NAME",
                                            "rename a profile: 1 to 10 characters, no blocked word",
                                            &RunRename});
 const ProfileVerbRegistration delete_verb(
     {"delete", "ID",
-     "delete a profile with its key assignments and lights (not the last one); when it was "
-     "active, the one before it becomes active",
+     "delete a profile with its keys and lights; the one before takes over when it was active",
      &RunDelete});
 const ProfileVerbRegistration activate_verb({"activate", "ID", "make a profile the active one",
                                              &RunActivate});

@@ -241,7 +241,7 @@ TEST_F(ProfileAndKeyCommandTest, HelpDocumentsTheVerbsAndFunctions) {
   ASSERT_EQ(help.exit_code, 0) << help.output;
   for (const char* piece : {"profile rename ID NAME", "profile activate ID", "key set KEY FUNCTION",
                             "mouse:left|right|middle|back|forward", "shortcut:N (1 to 15)",
-                            "media names: my-computer, calculator"}) {
+                            "media names: my-computer calculator"}) {
     EXPECT_TRUE(Contains(help.output, piece)) << piece << "\n" << help.output;
   }
 }
