@@ -11,6 +11,7 @@
 
 #include "app/keys/AssignmentFunctions.h"
 #include "app/keys/AssignmentKind.h"
+#include "app/keys/KeyAssignments.h"
 #include "app/keys/KeyFunctions.h"
 #include "app/keys/KeyTips.h"
 #include "app/keys/ProfileBook.h"
@@ -70,19 +71,13 @@ void ProfileSwitch(benchmark::State& state, bool activate) {
       }
     }
 
+    KeyAssignments keys(store, observer);
     size_t next = 0;
     for (auto _ : state) {
       const int profile = book.Rows()[next++ % book.Rows().size()].profile;
       if (activate) book.Select(profile);
-      std::vector<KeyAssignment> rows;
-      store.GetKeyAssignments(profile, kKeyLayer, rows);
-      std::vector<MacroInfo> macros;
-      store.GetAllMacros(macros);
-      std::map<int, std::wstring> names;
-      for (const MacroInfo& info : macros)
-        names[info.macro_id] = info.name;
       const LanguageTexts language(kLanguageChinese);
-      const std::vector<KeyMark> marks = MarksOf(rows, {language, names});
+      const std::vector<KeyMark> marks = keys.Marks(profile, language);
       if (marks.size() != static_cast<size_t>(kKeys)) state.SkipWithError("keys were lost");
       benchmark::DoNotOptimize(marks.data());
     }

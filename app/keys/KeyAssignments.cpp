@@ -1,6 +1,7 @@
 #include "app/keys/KeyAssignments.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
@@ -29,6 +30,15 @@ std::vector<KeyAssignment> KeyAssignments::Load(int profile) {
   std::vector<KeyAssignment> rows;
   store_.GetKeyAssignments(profile, kKeyLayer, rows);
   return rows;
+}
+
+std::vector<KeyMark> KeyAssignments::Marks(int profile, const LanguageTexts& texts) {
+  std::vector<MacroInfo> macros;
+  store_.GetAllMacros(macros);
+  std::map<int, std::wstring> macro_names;
+  for (const MacroInfo& macro : macros)
+    macro_names[macro.macro_id] = macro.name;
+  return MarksOf(Load(profile), {texts, macro_names});
 }
 
 ChangeResult KeyAssignments::CheckKey(int key_code) const {

@@ -4,6 +4,7 @@
 
 #include "app/keys/AssignmentObserver.h"
 #include "app/keys/ChangeResult.h"
+#include "app/keys/KeyTips.h"
 #include "app/store/DataStore.h"
 
 // The key assignments of the profiles, on layer 0: reading them, and changing one key at a time
@@ -15,6 +16,9 @@ class KeyAssignments {
   KeyAssignments(DataStore& store, AssignmentObserver& observer);
 
   std::vector<KeyAssignment> Load(int profile);
+  // The marks and tips of the profile's assigned keys, for the keyboard view: one read of the
+  // assignments and one of the macro names.
+  std::vector<KeyMark> Marks(int profile, const LanguageTexts& texts);
 
   // Whether `key_code` may be given a function that counts toward the limit: what the key menu
   // asks before it opens the macro or shortcut dialog.

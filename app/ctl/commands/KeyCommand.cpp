@@ -1,7 +1,6 @@
 // keyvanectl key: the key assignments of a profile, changed under the key assignment page's rules.
 #include <cctype>
 #include <cstdio>
-#include <map>
 #include <set>
 
 #include "app/ctl/CtlCommand.h"
@@ -258,24 +257,17 @@ int RunList(const CtlOptions& options, const KeyWords& split) {
   if (!split.words.empty()) return Usage("key list takes only --profile ID");
   OpenKeys open;
   if (!open.Open(split.profile)) return 1;
-  DataStore& store = DataStore::Instance();
-  KeyAssignments keys(store, open.observer);
-  const std::vector<KeyAssignment> rows = keys.Load(open.profile);
+  KeyAssignments keys(DataStore::Instance(), open.observer);
   if (options.json) {
-    PrintJson(rows);
+    PrintJson(keys.Load(open.profile));
     return 0;
   }
-  std::vector<MacroInfo> macros;
-  store.GetAllMacros(macros);
-  std::map<int, std::wstring> macro_names;
-  for (const MacroInfo& macro : macros)
-    macro_names[macro.macro_id] = macro.name;
   const LanguageTexts texts(CtlLanguage());
-  std::printf("Profile %d: %zu assigned keys\n", open.profile, rows.size());
-  for (const KeyAssignment& row : rows) {
-    const KeyMark mark = MarkOf(row, {texts, macro_names});
-    std::printf("  %4d  %-10s %s: %s\n", row.key_code,
-                platform::ToUtf8(KeyName(open.model.device.Layout(), row.key_code)).c_str(),
+  const std::vector<KeyMark> marks = keys.Marks(open.profile, texts);
+  std::printf("Profile %d: %zu assigned keys\n", open.profile, marks.size());
+  for (const KeyMark& mark : marks) {
+    std::printf("  %4d  %-10s %s: %s\n", mark.key_code,
+                platform::ToUtf8(KeyName(open.model.device.Layout(), mark.key_code)).c_str(),
                 platform::ToUtf8(mark.caption).c_str(), platform::ToUtf8(mark.text).c_str());
   }
   return 0;

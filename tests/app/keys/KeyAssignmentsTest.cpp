@@ -149,4 +149,16 @@ TEST_F(KeyAssignmentsTest, ChangesOfTheActiveProfileReachTheFilterTable) {
   EXPECT_TRUE(observer_.key_maps.empty());
 }
 
+TEST_F(KeyAssignmentsTest, MarksNameTheProfilesKeysWithTheirMacros) {
+  const int macro = store_.AddMacro(L"Combo");
+  ASSERT_TRUE(keys_.Save(profile_, 41, MacroFunction(macro, L"old")).Done());
+  ASSERT_TRUE(keys_.Save(profile_, 42, ShortcutFunction(2, texts_)).Done());
+  ASSERT_TRUE(store_.RenameMacro(macro, L"Renamed"));
+  std::map<int, std::wstring> tips;
+  for (const KeyMark& mark : keys_.Marks(profile_, texts_))
+    tips[mark.key_code] = mark.caption + L": " + mark.text;
+  EXPECT_EQ(tips, (std::map<int, std::wstring>{{41, L"Macro: Renamed"},
+                                               {42, L"Shortcut: Copy (Ctrl+C)"}}));
+}
+
 }  // namespace
