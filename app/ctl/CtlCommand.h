@@ -24,6 +24,8 @@ struct CtlCommand {
   const char* arguments;  // shown in the usage text, e.g. "[--json]"
   const char* summary;
   int (*run)(const CtlOptions& options);
+  // More lines for keyvanectl help (the command's words and values); none when null.
+  std::string (*details)() = nullptr;
 };
 
 // Commands add themselves to the table from their own file:

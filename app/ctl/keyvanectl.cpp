@@ -77,6 +77,7 @@ void PrintUsage(FILE* out) {
   for (const auto& command : CtlCommands()) {
     const std::string usage = std::string(command.name) + " " + command.arguments;
     std::fprintf(out, "  %-28s %s\n", usage.c_str(), command.summary);
+    if (command.details) std::fputs(command.details().c_str(), out);
   }
 }
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.device_type = std::stoi(text);
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (arg == "--help" || arg == "-h" || (!command && arg == "help")) {
       PrintUsage(stdout);
       return 0;
     } else if (!command) {

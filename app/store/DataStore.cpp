@@ -427,6 +427,16 @@ bool DataStore::SetActiveProfile(int profile) {
   });
 }
 
+bool DataStore::DeleteProfileAndData(int profile) {
+  std::lock_guard guard(lock_);
+  return InOneTransaction(connection_, [&] {
+    return Write(connection_, "DELETE FROM t_profile_data WHERE profile = ?", profile) &&
+           Write(connection_, "DELETE FROM t_key_macro_data WHERE profile = ?", profile) &&
+           Write(connection_, "DELETE FROM t_light_data WHERE profile = ?", profile) &&
+           Write(connection_, "DELETE FROM t_key_light_data WHERE profile = ?", profile);
+  });
+}
+
 int DataStore::GetActiveProfile() {
   std::lock_guard guard(lock_);
   return ReadInt(connection_, "SELECT profile FROM t_profile_data WHERE status = ?", 1);

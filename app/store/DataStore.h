@@ -70,6 +70,10 @@ class DataStore {
   int GetAllProfiles(std::vector<ProfileRecord>& list);
   bool SetActiveProfile(int profile);
   int GetActiveProfile();
+  // Removes the profile with everything kept under it (its key assignments, which include its
+  // macro links, its light rows and its per-key colours) in one transaction, so a later profile
+  // that gets the same id starts empty. False leaves everything as it was.
+  bool DeleteProfileAndData(int profile);
 
   // --- Key assignments ---
   // Replaces the key's assignment in one transaction. Macro type and value both 0 only delete

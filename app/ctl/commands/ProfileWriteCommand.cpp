@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/ctl/Json.h"
-#include "app/ctl/commands/ProfileCommand.h"
+#include "app/ctl/commands/ProfileVerbs.h"
 #include "app/device/Discovery.h"
 #include "app/device/KeyboardCommands.h"
 #include "app/keys/KeyMemoryContent.h"
@@ -243,7 +243,7 @@ int RunWrite(const CtlOptions& options, const std::vector<std::string>& argument
   return 0;
 }
 
-const ProfileSubcommandRegistration registration(
+const ProfileVerbRegistration registration(
     {"write", "ID [--verify]",
      "write the profile's key assignments and macros into the keyboard's memory; --verify (with "
      "--simulate) reads the memory back and compares",
