@@ -75,29 +75,6 @@ constexpr int kLeftWin = 227;
 constexpr int kA = 4, kC = 6, kD = 7, kE = 8, kL = 15, kM = 16, kN = 17, kS = 22, kV = 25, kW = 26,
               kX = 27, kZ = 29, kTab = 43, kSpace = 44, kF4 = 61;
 
-struct ShortcutDefinition {
-  std::array<int, 3> keys;
-  int count;
-};
-
-constexpr std::array<ShortcutDefinition, kShortcutCount> kShortcuts{{
-    {{kLeftCtrl, kA}, 2},
-    {{kLeftCtrl, kC}, 2},
-    {{kLeftCtrl, kX}, 2},
-    {{kLeftCtrl, kV}, 2},
-    {{kLeftCtrl, kZ}, 2},
-    {{kLeftCtrl, kS}, 2},
-    {{kLeftWin, kE}, 2},
-    {{kLeftWin, kL}, 2},
-    {{kLeftWin, kD}, 2},
-    {{kLeftAlt, kTab}, 2},
-    {{kLeftWin, kM}, 2},
-    {{kLeftCtrl, kW}, 2},
-    {{kLeftAlt, kSpace, kX}, 3},
-    {{kLeftAlt, kSpace, kN}, 3},
-    {{kLeftAlt, kF4}, 2},
-}};
-
 template <typename Table, typename Match>
 auto FindIn(const Table& table, Match match) -> decltype(&table[0]) {
   const auto found = std::find_if(table.begin(), table.end(), match);
@@ -143,8 +120,3 @@ bool IsShortcut(int number) {
   return number >= 1 && number <= kShortcutCount;
 }
 
-std::span<const int> ShortcutKeys(int number) {
-  if (!IsShortcut(number)) return {};
-  const ShortcutDefinition& shortcut = kShortcuts[static_cast<size_t>(number - 1)];
-  return std::span<const int>(shortcut.keys.data(), static_cast<size_t>(shortcut.count));
-}

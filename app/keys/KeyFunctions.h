@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/keys/Shortcuts.h"
+
 // What a key can be given besides another key: the multimedia and browser functions, the mouse
 // buttons and the predefined shortcuts, with the names they are shown and scripted by. The
 // function picker, the key tips, keyvanectl and the virtual device all read these tables.
@@ -52,11 +54,11 @@ std::span<const MouseButton> MouseButtons();
 const MouseButton* FindMouseButton(int number);
 const MouseButton* FindMouseButtonByName(std::string_view name);
 
-// The predefined shortcuts 1 to 15. The keys (HID keyboard usages) are pressed in order and
-// released in reverse order, so "Alt, Space, X" holds Alt and Space while X is pressed.
-constexpr int kShortcutCount = 15;
+// The predefined shortcuts 1 to 15 (their keys: ShortcutKeys of Shortcuts.h). The keys are
+// pressed in order and released in reverse order, so "Alt, Space, X" holds Alt and Space while
+// X is pressed.
+constexpr int kShortcutCount = kLastShortcut;
 constexpr int kFirstShortcutText = 700;  // shortcut n is named by text 700 + n
 
-// Nothing (an empty list) for a number outside 1 to 15.
-std::span<const int> ShortcutKeys(int number);
+// False for a number outside 1 to 15.
 bool IsShortcut(int number);
