@@ -122,7 +122,7 @@ TEST(ProfileWriteCommandRefusalTest, ExplainsWhatItCannotDo) {
            Case{{"--simulate", "profile", "write"}, 2, "needs a profile id"},
            Case{{"--simulate", "profile", "write", "x1"}, 2, "unknown argument x1"},
            Case{{"profile", "write", "1", "--verify"}, 1, "add --simulate"},
-           Case{{"--simulate", "profile", "rename"}, 2, "unknown subcommand 'rename'"},
+           Case{{"--simulate", "profile", "frobnicate"}, 2, "unknown profile verb 'frobnicate'"},
            Case{{"--simulate", "--device-type", "555", "profile", "write", "1"},
                 1,
                 "no keyboard of device type 555"},
