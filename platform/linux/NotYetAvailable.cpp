@@ -4,7 +4,6 @@
 #include "platform/AudioCapture.h"
 #include "platform/Backend.h"
 #include "platform/KeyHook.h"
-#include "platform/ScreenCapture.h"
 #include "platform/VirtualInput.h"
 
 namespace platform {
@@ -38,11 +37,6 @@ class NoAudioCapture final : public AudioCapture {
   void SetDefaultDeviceListener(std::function<void()>) override {}
 };
 
-class NoScreenCapture final : public ScreenCapture {
- public:
-  bool Capture(int, int, ScreenImage&) override { return false; }
-};
-
 }  // namespace
 
 template <>
@@ -56,10 +50,6 @@ std::shared_ptr<KeyHook> MakeRealBackend<KeyHook>() {
 template <>
 std::shared_ptr<AudioCapture> MakeRealBackend<AudioCapture>() {
   return std::make_shared<NoAudioCapture>();
-}
-template <>
-std::shared_ptr<ScreenCapture> MakeRealBackend<ScreenCapture>() {
-  return std::make_shared<NoScreenCapture>();
 }
 
 }  // namespace platform

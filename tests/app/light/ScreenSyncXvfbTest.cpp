@@ -1,0 +1,89 @@
+// The screen effect against a real X server: a window red on its left half and blue on its right
+// is read through the server's shared memory and streamed to the simulated keyboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/light/LiveColourFrame.h"
+#include "app/light/ScreenLight.h"
+#include "platform/x11/X11ScreenCapture.h"
+#include "tests/app/light/ScreenLightFixture.h"
+#include "tests/app/light/TwoColourScreen.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/XvfbDisplay.h"
+
+namespace {
+
+constexpr uint32_t kRedKey = 0x0000FF;  // 0x00BBGGRR
+constexpr uint32_t kBlueKey = 0xFF0000;
+
+class ScreenSyncXvfbTest : public ScreenLightFixture {
+ protected:
+  void SetUp() override {
+    if (!XvfbDisplay::Available()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
+  }
+
+  void ShowTwoColours() {
+    screen_ = std::make_unique<TwoColourScreen>(x_.Name());
+    ASSERT_TRUE(screen_->Shown()) << "cannot reach " << x_.Name();
+  }
+
+  XvfbDisplay x_;
+  std::unique_ptr<TwoColourScreen> screen_;
+};
+
+TEST_F(ScreenSyncXvfbTest, LeftKeysTurnRedAndRightKeysBlueAtTheKeyboard) {
+  Connect(kFamilyA, {0});
+  ShowTwoColours();
+  platform::X11ScreenCapture capture(x_.Name());
+  ScreenLight light(capture);
+  ASSERT_TRUE(light.Start(kColumns, kRows));
+  light.SetEnabled(true);
+  ASSERT_TRUE(WaitUntil([&] {
+    return light.Colour(0, 0) == kRedKey && light.Colour(17, 5) == kBlueKey;
+  })) << "the screen's colours never reached the grid; status "
+      << static_cast<int>(light.LastStatus());
+  EXPECT_TRUE(capture.UsedSharedMemory());
+
+  const ScreenLight::Grid grid = light.Colours();
+  LiveColourFrame frame;
+  frame.Paint(layout_, [&](int column, int row) { return grid[column][row]; });
+  ASSERT_EQ(frame.Send(commands_), LiveColourFrame::SendResult::Sent);
+  ASSERT_EQ(Firmware().LiveFrames(), 1);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const int position = Position(column, row);
+      if (position < 0) continue;
+      // The left 9 of the 18 screen regions are red; key columns 18 to 20 repeat the last one.
+      EXPECT_EQ(Firmware().LiveColour(position), column < 9 ? kRedKey : kBlueKey)
+          << "key column " << column << ", row " << row;
+    }
+  }
+}
+
+TEST_F(ScreenSyncXvfbTest, ScreenSizeIsReadOnEveryCapture) {
+  ShowTwoColours();
+  platform::X11ScreenCapture capture(x_.Name());
+  platform::ScreenImage image;
+  for (const auto& [width, height] : {std::pair{480, 270}, std::pair{2, 1}, std::pair{480, 270}}) {
+    ASSERT_EQ(capture.Capture(width, height, image), platform::ScreenCaptureResult::Captured);
+    ASSERT_EQ(image.pixels.size(), static_cast<size_t>(width * height));
+    EXPECT_EQ(image.pixels.front(), 0xFF0000u);
+    EXPECT_EQ(image.pixels.back(), 0x0000FFu);
+  }
+  EXPECT_EQ(capture.Capture(0, 10, image), platform::ScreenCaptureResult::Failed);
+}
+
+TEST(ScreenSyncWithoutServerTest, NoReachableServerIsNoDisplayNotBlack) {
+  // A display number no server listens on.
+  platform::X11ScreenCapture capture(":64999");
+  platform::ScreenImage image;
+  EXPECT_EQ(capture.Capture(480, 270, image), platform::ScreenCaptureResult::NoDisplay);
+  EXPECT_EQ(capture.Grab(), platform::ScreenCaptureResult::NoDisplay);
+  ScreenLight light(capture);
+  EXPECT_EQ(light.SamplePass(), platform::ScreenCaptureResult::NoDisplay);
+  EXPECT_EQ(light.LastStatus(), ScreenLight::Status::NoScreen);
+}
+
+}  // namespace
