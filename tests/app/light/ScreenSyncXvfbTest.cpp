@@ -2,7 +2,12 @@
 // is read through the server's shared memory and streamed to the simulated keyboard.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "app/light/LiveColourFrame.h"
 #include "app/light/ScreenLight.h"
@@ -62,9 +67,25 @@ TEST_F(ScreenSyncXvfbTest, LeftKeysTurnRedAndRightKeysBlueAtTheKeyboard) {
   }
 }
 
-TEST_F(ScreenSyncXvfbTest, ScreenSizeIsReadOnEveryCapture) {
+// The shared-memory segments this process created that still exist.
+int OwnSharedSegments() {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the heading
+  int count = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key, id, perms, size, creator;
+    if (fields >> key >> id >> perms >> size >> creator) count += creator == getpid();
+  }
+  return count;
+}
+
+TEST_F(ScreenSyncXvfbTest, ScreenSizeIsReadOnEveryCaptureAndTheSegmentIsReleased) {
   ShowTwoColours();
-  platform::X11ScreenCapture capture(x_.Name());
+  const int segments_before = OwnSharedSegments();
+  auto owned = std::make_unique<platform::X11ScreenCapture>(x_.Name());
+  platform::X11ScreenCapture& capture = *owned;
   platform::ScreenImage image;
   for (const auto& [width, height] : {std::pair{480, 270}, std::pair{2, 1}, std::pair{480, 270}}) {
     ASSERT_EQ(capture.Capture(width, height, image), platform::ScreenCaptureResult::Captured);
@@ -73,6 +94,11 @@ TEST_F(ScreenSyncXvfbTest, ScreenSizeIsReadOnEveryCapture) {
     EXPECT_EQ(image.pixels.back(), 0x0000FFu);
   }
   EXPECT_EQ(capture.Capture(0, 10, image), platform::ScreenCaptureResult::Failed);
+  EXPECT_TRUE(capture.UsedSharedMemory());
+  // One segment serves every capture of the same screen size, and goes with the capture.
+  EXPECT_EQ(OwnSharedSegments(), segments_before + 1);
+  owned.reset();
+  EXPECT_EQ(OwnSharedSegments(), segments_before);
 }
 
 TEST(ScreenSyncWithoutServerTest, NoReachableServerIsNoDisplayNotBlack) {
