@@ -15,6 +15,7 @@
 #include "tests/app/light/ScreenLightFixture.h"
 #include "tests/app/light/TwoColourScreen.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace {
@@ -99,6 +100,22 @@ TEST_F(ScreenSyncXvfbTest, ScreenSizeIsReadOnEveryCaptureAndTheSegmentIsReleased
   EXPECT_EQ(OwnSharedSegments(), segments_before + 1);
   owned.reset();
   EXPECT_EQ(OwnSharedSegments(), segments_before);
+}
+
+TEST_F(ScreenSyncXvfbTest, AResolutionChangeAppliesFromTheNextCapture) {
+  if (access("/usr/bin/xrandr", X_OK) != 0) GTEST_SKIP() << "no xrandr";
+  ShowTwoColours();  // red up to x = 640, blue beyond
+  platform::X11ScreenCapture capture(x_.Name());
+  platform::ScreenImage image;
+  // Picture column 300 of 480 stands for screen column 801 of 1280, or 500 of 800.
+  constexpr int kColumn = 300;
+  ASSERT_EQ(capture.Capture(480, 270, image), platform::ScreenCaptureResult::Captured);
+  EXPECT_EQ(image.pixels[kColumn], 0x0000FFu);
+  // The server shrinks its screen (it refuses the output's mode, which is beside the point).
+  RunProgram("/usr/bin/xrandr", {"--fb", "800x600"}, {x_.Environment()});
+  ASSERT_EQ(capture.Capture(480, 270, image), platform::ScreenCaptureResult::Captured);
+  EXPECT_EQ(image.pixels[kColumn], 0xFF0000u);
+  EXPECT_EQ(image.pixels[479], 0x0000FFu);
 }
 
 TEST(ScreenSyncWithoutServerTest, NoReachableServerIsNoDisplayNotBlack) {
