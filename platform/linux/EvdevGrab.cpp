@@ -66,8 +66,9 @@ int MakePassThrough(int source, std::string& problem) {
   }
   uint8_t types[EV_MAX / 8 + 1] = {};
   ioctl(source, EVIOCGBIT(0, sizeof types), types);
+  // Without auto-repeat of its own: the node's repeats are passed on as they come.
   for (int type = 1; type <= EV_MAX; ++type) {
-    if (TestBit(types, type)) ioctl(fd, UI_SET_EVBIT, type);
+    if (TestBit(types, type) && type != EV_REP) ioctl(fd, UI_SET_EVBIT, type);
   }
   if (TestBit(types, EV_KEY)) CopyBits(source, fd, EV_KEY, KEY_MAX, UI_SET_KEYBIT);
   if (TestBit(types, EV_REL)) CopyBits(source, fd, EV_REL, REL_MAX, UI_SET_RELBIT);

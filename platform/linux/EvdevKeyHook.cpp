@@ -29,6 +29,7 @@ class EvdevKeyHook final : public KeyHook {
           node.vendor_id == kOwnVendorId && node.product_id == kVirtualDeviceProductId;
       if (node.has_keys && !virtual_device) paths.push_back(node.path);
     }
+    alt_down_ = ctrl_down_ = false;  // the grab's thread is not running yet
     std::string problem;
     auto grab = EvdevGrab::Start(
         paths,
@@ -39,7 +40,6 @@ class EvdevKeyHook final : public KeyHook {
     if (!problem.empty()) problems.push_back(problem);
     std::lock_guard lock(mutex_);
     problems_ = std::move(problems);
-    alt_down_ = ctrl_down_ = false;
     grab_ = std::move(grab);
     return static_cast<bool>(grab_);
   }
