@@ -275,6 +275,7 @@ int RunSet(LightSession& session, const CtlOptions& options,
   LightChange change = lights.SelectMode(mode);
   if (change.Refused()) return refuse(change);
   const bool mode_changed = change.mode_changed;
+  bool send = change.NeedsSend();
   for (const auto& [name, value] : values) {
     int number = 0;
     if (name == "--colour") {
@@ -295,7 +296,10 @@ int RunSet(LightSession& session, const CtlOptions& options,
       change = lights.SetDirection(number);
     }
     if (change.Refused()) return refuse(change);
+    send = send || change.NeedsSend();
   }
+  // The music and screen modes are driven by their own streams: nothing to send for them.
+  if (!send) return Show(session, options, LoadKeyColours(store));
   if (!session.connected)
     return CtlFail("light set: stored; no keyboard is connected to send it to");
   if (!session.SendSetting(mode_changed))
