@@ -16,7 +16,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 ProgramResult Light(const ScratchFolder& home, std::vector<std::string> model_options,
-                std::initializer_list<std::string> words) {
+                    std::initializer_list<std::string> words) {
   std::vector<std::string> arguments = {"--simulate"};
   arguments.insert(arguments.end(), model_options.begin(), model_options.end());
   arguments.insert(arguments.end(), words.begin(), words.end());

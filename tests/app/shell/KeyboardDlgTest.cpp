@@ -2,6 +2,7 @@
 // keyboard, the worker's job queue run cycle by cycle, the busy dialog, page switching by real
 // clicks, unique control ids, the pages' hooks, the tray icon and the exit message.
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
