@@ -152,7 +152,8 @@ bool KeyboardCommands::WriteLightSetting(const LightSetting& setting) {
 
 bool KeyboardCommands::WriteFamilyALight(const LightSetting& setting) {
   OutputReport report{kOut};
-  if (!light_mode_sent_) {
+  const bool mode_report = light_mode_pending_.exchange(false);
+  if (mode_report) {
     report[1] = kLightModeWrite;
     report[3] = Byte(setting.mode);
   } else {
@@ -167,14 +168,16 @@ bool KeyboardCommands::WriteFamilyALight(const LightSetting& setting) {
   // A mode report that was not taken is sent again by the next write, or the keyboard would get
   // parameters for a mode it never switched to.
   const bool written = protocol_.WriteReport(report);
-  if (written) light_mode_sent_ = true;
+  if (mode_report && !written) light_mode_pending_ = true;
   return written;
 }
 
 bool KeyboardCommands::WriteFamilyBLight(const LightSetting& setting) {
   const uint8_t mode = Byte(setting.mode - 1);
   const uint8_t brightness = LessOneUnlessZero(Byte(setting.brightness));
-  const uint8_t speed = LessOneUnlessZero(Byte(setting.colorindex * 16 + setting.speed));
+  // Counting from 1 applies to the speed nibble only: speed 0 must not borrow from the colour
+  // index.
+  const uint8_t speed = Byte(setting.colorindex * 16 + std::max(setting.speed - 1, 0));
   const uint8_t direction = Byte(setting.direction);
   if (UsesFramedPackets(device_type_, connection_mode_)) {
     return protocol_.WriteFramed(Framed(

@@ -74,9 +74,11 @@ class KeyboardCommands {
   // change and the parameter report otherwise; family B a feature report by cable and a framed
   // packet over a wireless link.
   bool WriteLightSetting(const LightSetting& setting);
-  // The user chose another light mode: the next family A light write sends the mode report.
-  void ForgetLightMode() { light_mode_sent_ = false; }
-  bool LightModeSent() const { return light_mode_sent_; }
+  // The user chose another light mode: the next family A light write sends the mode report. Safe
+  // from any thread: the write that builds its report takes the flag, so a mode chosen while a
+  // write is running is sent by the next one.
+  void ForgetLightMode() { light_mode_pending_ = true; }
+  bool LightModeSent() const { return !light_mode_pending_; }
   // The custom light mode of device types below 200, for one of its three stored slots.
   bool WriteCustomLightMode(const LightSetting& setting);
   // Per-key colours: 4 bytes per light position (the colour's three bytes, then 0xFF); the first
@@ -99,8 +101,8 @@ class KeyboardCommands {
   DeviceProtocol protocol_;
   int device_type_ = 0;
   int connection_mode_ = 0;
-  // Set at start and after each family A light write; cleared by a light mode change.
-  bool light_mode_sent_ = true;
+  // Set by a light mode change, taken by the family A light write that sends the mode report.
+  std::atomic<bool> light_mode_pending_{false};
   // Set once the start report of the live colour stream was taken; never cleared.
   std::atomic<bool> live_started_{false};
 };

@@ -4,19 +4,34 @@
 
 void JobQueue::Append(int code) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back({code, false});
+  jobs_.push_back({code, false, false});
+}
+
+bool JobQueue::AppendUnlessWaiting(int code) {
+  std::lock_guard lock(mutex_);
+  for (const Job& job : jobs_)
+    if (job.code == code && !job.started) return false;
+  jobs_.push_back({code, false, false});
+  return true;
 }
 
 void JobQueue::AppendWithBusyDialog(int code, WaitDlg* dialog) {
   std::lock_guard lock(mutex_);
   CloseBusyDialogLocked();
   busy_dialog_ = dialog;
-  jobs_.push_back({code, true});
+  jobs_.push_back({code, true, false});
 }
 
 std::optional<JobQueue::Job> JobQueue::Front() const {
   std::lock_guard lock(mutex_);
   if (jobs_.empty()) return std::nullopt;
+  return jobs_.front();
+}
+
+std::optional<JobQueue::Job> JobQueue::StartFront() {
+  std::lock_guard lock(mutex_);
+  if (jobs_.empty()) return std::nullopt;
+  jobs_.front().started = true;
   return jobs_.front();
 }
 

@@ -15,14 +15,20 @@ class JobQueue {
   struct Job {
     int code = 0;
     bool busy_dialog = false;  // queued behind the busy dialog, which must close when it ends
+    bool started = false;      // the worker took it and runs it
   };
 
   void Append(int code);
+  // Appends a job unless one with the same code is waiting and not yet started; true when it was
+  // appended. Checked and appended under one lock, so the worker cannot start it in between.
+  bool AppendUnlessWaiting(int code);
   // Appends a job behind the busy dialog `dialog` (already created); a dialog still recorded from
   // before is closed first.
   void AppendWithBusyDialog(int code, WaitDlg* dialog);
 
   std::optional<Job> Front() const;
+  // The worker takes the first job: it is marked started and returned.
+  std::optional<Job> StartFront();
   // Removes the first job; when it was queued behind the busy dialog, the dialog is closed.
   void RemoveFront();
   bool Empty() const;

@@ -311,6 +311,7 @@ void KeyboardDlg::LoadDeviceFile(int device_type) {
   store.SetDeviceId(device_type);
   device_file_.Load(DeviceFilePath(model->device_info));
   key_map_job_.SetLayout(device_file_.Layout());
+  light_jobs_.SetLayout(device_file_.Layout());
   menu_flags = device_file_.MenuFlags();
   light = device_file_.Info().light;
   sleep_time = device_file_.Info().sleep_time;
@@ -357,6 +358,10 @@ void KeyboardDlg::SetBusy(bool busy) {
 void KeyboardDlg::RunKeyboardJob(int code) {
   if (code == kJobWriteKeyMap) {
     WriteKeyMapOnWorker();
+    return;
+  }
+  if (code == kJobWriteLight || code == kJobWriteKeyColours) {
+    code == kJobWriteLight ? light_jobs_.RunWriteLight() : light_jobs_.RunWriteKeyColours();
     return;
   }
   if (code != kJobReloadPages) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/light/LightJobs.h"
 #include "app/model/DeviceFile.h"
 #include "app/shell/DeviceNotifications.h"
 #include "app/shell/DevicePresence.h"
@@ -67,6 +68,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void SwitchPage(int index);
 
   MainWindowWorker& Worker() { return worker_; }
+  // The lighting page's jobs 7 and 8 (QueueLightWrite queues job 7).
+  LightJobs& Lights() { return light_jobs_; }
   DevicePresence& Presence() { return presence_; }
   const DeviceFile& GetDeviceFile() const { return device_file_; }
   bool AnyInterface() const { return any_interface_; }
@@ -138,6 +141,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   DevicePresence presence_;
   DeviceNotifications device_notifications_;
   KeyMapJob key_map_job_;
+  LightJobs light_jobs_{KeyboardCommands::Instance(), DataStore::Instance()};
   std::mutex key_map_problem_mutex_;
   std::wstring key_map_problem_;  // what the last key-map write could not do, for the UI thread
   DeviceFile device_file_;

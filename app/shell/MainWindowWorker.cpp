@@ -36,7 +36,7 @@ int MainWindowWorker::QueueWithBusyDialog(int code, platform::WindowId owner) {
 }
 
 void MainWindowWorker::Cycle() {
-  if (const auto job = jobs_.Front()) RunJob(*job);
+  if (const auto job = jobs_.StartFront()) RunJob(*job);
 }
 
 void MainWindowWorker::RunJob(const JobQueue::Job& job) {

@@ -43,6 +43,8 @@ class MainWindowWorker : private CThreadBasic {
 
   // Appends a job.
   void Queue(int code);
+  // Appends a job unless one of the same code is waiting to start; true when it was appended.
+  bool QueueUnlessWaiting(int code) { return jobs_.AppendUnlessWaiting(code); }
   // Appends a job behind the busy dialog, shown modally over `owner` until the worker closes it.
   // Returns the dialog's close code, -1 when no dialog could be shown (the job runs anyway).
   int QueueWithBusyDialog(int code, platform::WindowId owner);

@@ -655,6 +655,20 @@ bool DataStore::DeleteKeyLights() {
   return Write(connection_, "DELETE FROM t_key_light_data WHERE light_id = ?", kCustomLightId);
 }
 
+bool DataStore::ReplaceKeyLights(const std::vector<KeyLightRecord>& rows) {
+  std::lock_guard guard(lock_);
+  return InOneTransaction(connection_, [&] {
+    if (!Write(connection_, "DELETE FROM t_key_light_data WHERE light_id = ?", kCustomLightId))
+      return false;
+    for (const KeyLightRecord& row : rows) {
+      if (Insert(connection_, kInsertKeyLight, row.profile, row.light_id, row.key_code,
+                 row.key_rgb) == 0)
+        return false;
+    }
+    return true;
+  });
+}
+
 int DataStore::GetKeyLights(int light_id, std::vector<KeyLightRecord>& list) {
   std::lock_guard guard(lock_);
   return ReadList(connection_, list, ReadKeyLight,

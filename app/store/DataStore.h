@@ -118,6 +118,9 @@ class DataStore {
   int AddKeyLights(const std::vector<KeyLightRecord>& rows);
   // Removes the per-key colours of the custom light mode (light_id 128).
   bool DeleteKeyLights();
+  // Replaces the per-key colours of the custom light mode with `rows` in one transaction: the set
+  // is either the new one or, on failure, the old one, never empty in between.
+  bool ReplaceKeyLights(const std::vector<KeyLightRecord>& rows);
   int GetKeyLights(int light_id, std::vector<KeyLightRecord>& list);
 
   // --- Music-visualizer layers (one set for the whole database, kept under profile 1) ---

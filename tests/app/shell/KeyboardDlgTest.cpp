@@ -3,6 +3,7 @@
 // clicks, unique control ids, the pages' hooks, the tray icon and the exit message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <set>
@@ -67,6 +68,7 @@ class RecordingPage : public MainWindowPage {
     int configuration_loads = 0;
     int reloads = 0;
     std::vector<int> jobs;
+    std::vector<int> offered;  // every job the worker handed the page
   };
   explicit RecordingPage(Calls& calls) : calls_(calls) {}
 
@@ -82,7 +84,8 @@ class RecordingPage : public MainWindowPage {
   void OnConfigurationLoaded() override { ++calls_.configuration_loads; }
   void ReloadOnWorker() override { ++calls_.reloads; }
   bool RunJob(int code) override {
-    if (code != kJobWriteLight) return false;
+    calls_.offered.push_back(code);
+    if (code != kJobFactoryReset) return false;
     calls_.jobs.push_back(code);
     return true;
   }
@@ -346,9 +349,14 @@ TEST_F(KeyboardDlgTest, AnAddedPageIsBuiltLaidOutShownNotifiedAndRunsItsJobs) {
   dialog_.Cycle();  // firmware check: no page runs it
   dialog_.Cycle();  // page reload
   EXPECT_EQ(calls.reloads, 1);
+  dialog_.Worker().Queue(kJobFactoryReset);
+  dialog_.Cycle();
+  EXPECT_EQ(calls.jobs, (std::vector<int>{kJobFactoryReset}));
+  // The light jobs are the window's own: no page is offered them.
   dialog_.Worker().Queue(kJobWriteLight);
   dialog_.Cycle();
-  EXPECT_EQ(calls.jobs, (std::vector<int>{kJobWriteLight}));
+  EXPECT_EQ(std::count(calls.offered.begin(), calls.offered.end(), kJobWriteLight), 0);
+  EXPECT_EQ(calls.offered.back(), kJobFactoryReset);
 }
 
 TEST_F(KeyboardDlgTest, TrayIconCarriesTheNameAndALeftClickRestoresTheWindow) {
