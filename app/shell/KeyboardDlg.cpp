@@ -307,7 +307,7 @@ void KeyboardDlg::LoadDeviceFile(int device_type) {
   auto& store = DataStore::Instance();
   store.OpenStore(DataFolder(), model->name);
   store.SetDeviceId(device_type);
-  device_file_.Load(DeviceFilePath(model->device_info));
+  device_file_.Load(DeviceFilePath(model->device_info), keyboard_views);
   menu_flags = device_file_.MenuFlags();
   light = device_file_.Info().light;
   sleep_time = device_file_.Info().sleep_time;
