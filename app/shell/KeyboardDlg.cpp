@@ -9,6 +9,7 @@
 #include "app/device/KeyboardCommands.h"
 #include "app/model/MenuFlags.h"
 #include "app/pages/MainWindowPages.h"
+#include "app/shell/CUIMessageBox.h"
 #include "app/shell/JobCodes.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
@@ -113,6 +114,7 @@ const KeyboardDlg::MessageRow KeyboardDlg::kMessageTable[] = {
     {platform::WM_CLOSE, &KeyboardDlg::OnCloseMessage},
     {Msg::kDevicesRefreshed, &KeyboardDlg::OnDevicesRefreshed},
     {Msg::kWorkerBusy, &KeyboardDlg::OnWorkerBusy},
+    {Msg::kKeyMapNotWritten, &KeyboardDlg::OnKeyMapNotWritten},
 };
 
 // Notifications of the window's own controls; the pages take those of theirs.
@@ -308,6 +310,7 @@ void KeyboardDlg::LoadDeviceFile(int device_type) {
   store.OpenStore(DataFolder(), model->name);
   store.SetDeviceId(device_type);
   device_file_.Load(DeviceFilePath(model->device_info), keyboard_views);
+  key_map_job_.SetLayout(device_file_.Layout());
   menu_flags = device_file_.MenuFlags();
   light = device_file_.Info().light;
   sleep_time = device_file_.Info().sleep_time;
@@ -352,12 +355,27 @@ void KeyboardDlg::SetBusy(bool busy) {
 }
 
 void KeyboardDlg::RunKeyboardJob(int code) {
+  if (code == kJobWriteKeyMap) {
+    WriteKeyMapOnWorker();
+    return;
+  }
   if (code != kJobReloadPages) {
     RunPageJob(code);
     return;
   }
   for (const auto& page : pages_)
     page->ReloadOnWorker();
+}
+
+void KeyboardDlg::WriteKeyMapOnWorker() {
+  const KeyMemoryResult result =
+      key_map_job_.Run(KeyboardCommands::Instance(), DataStore::Instance());
+  if (!KeyMapJob::NeedsTelling(result)) return;
+  {
+    std::lock_guard lock(key_map_problem_mutex_);
+    key_map_problem_ = platform::FromUtf8(DescribeKeyMemoryResult(result));
+  }
+  platform::Get<platform::Windows>().Post(GetSafeHwnd(), Msg::kKeyMapNotWritten, 0, 0);
 }
 
 void KeyboardDlg::RunPageJob(int code) {
@@ -576,6 +594,24 @@ long KeyboardDlg::OnDevicesRefreshed(platform::WParam, platform::LParam) {
 long KeyboardDlg::OnWorkerBusy(platform::WParam busy, platform::LParam) {
   EnableWindow(busy == 0);
   return 0;
+}
+
+long KeyboardDlg::OnKeyMapNotWritten(platform::WParam, platform::LParam) {
+  std::wstring problem;
+  {
+    std::lock_guard lock(key_map_problem_mutex_);
+    problem.swap(key_map_problem_);
+  }
+  if (problem.empty()) return 0;
+  ShowMessageBox(GetSafeHwnd(), Text(MainWindowText::kKeyMapNotWrittenTitle),
+                 Text(MainWindowText::kKeyMapNotWritten) + L"\n" + problem,
+                 CUIMessageBox::kOneButton);
+  return 0;
+}
+
+void KeyboardDlg::WriteKeyMapIntoKeyboard(int profile) {
+  key_map_job_.SetProfile(profile);
+  worker_.QueueWithBusyDialog(kJobWriteKeyMap, GetSafeHwnd());
 }
 
 long KeyboardDlg::OnCloseButton(unsigned code, unsigned) {

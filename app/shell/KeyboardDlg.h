@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/model/DeviceFile.h"
 #include "app/shell/DeviceNotifications.h"
 #include "app/shell/DevicePresence.h"
+#include "app/shell/KeyMapJob.h"
 #include "app/shell/KeyboardDef.h"
 #include "app/shell/MainWindowPage.h"
 #include "app/shell/MainWindowWorker.h"
@@ -58,6 +60,9 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void ExitApplication();
   // Shows the key, macro and lighting tabs for a keyboard the pages can serve.
   void ShowTabsForDevice();
+  // Writes `profile`'s key assignments, macros and shortcuts into the keyboard's memory, behind
+  // the busy dialog.
+  void WriteKeyMapIntoKeyboard(int profile);
   // The tab control selected the tab at `index`: shows its title and page icon.
   void SwitchPage(int index);
 
@@ -96,6 +101,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void SetBusy(bool busy) override;
   // Hands job `code` to the page that runs it; nothing happens when no page does.
   void RunPageJob(int code);
+  void WriteKeyMapOnWorker();
 
   // Window messages.
   long OnDeviceChange(platform::WParam, platform::LParam);
@@ -105,6 +111,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   long OnCommand(platform::WParam, platform::LParam);
   long OnDevicesRefreshed(platform::WParam, platform::LParam);
   long OnWorkerBusy(platform::WParam, platform::LParam);
+  long OnKeyMapNotWritten(platform::WParam, platform::LParam);
   long OnCloseMessage(platform::WParam, platform::LParam);
 
   // Notifications of the window's own controls.
@@ -130,6 +137,9 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   std::vector<std::unique_ptr<MainWindowPage>> pages_;
   DevicePresence presence_;
   DeviceNotifications device_notifications_;
+  KeyMapJob key_map_job_;
+  std::mutex key_map_problem_mutex_;
+  std::wstring key_map_problem_;  // what the last key-map write could not do, for the UI thread
   DeviceFile device_file_;
   std::vector<KeyboardModel> models_;
   std::atomic<bool> any_interface_{false};

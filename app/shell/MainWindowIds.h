@@ -82,4 +82,6 @@ constexpr uint32_t kDevicesRefreshed = platform::WM_APP + 1;
 constexpr uint32_t kWorkerBusy = platform::WM_APP + 2;  // wParam 1: a job started, 0: it ended
 // Posted by the tray menu with the chosen WM_COMMAND id in lParam.
 constexpr uint32_t kTrayMenuChoice = platform::WM_APP + 3;
+// Posted by the worker when the keyboard could not take all of a key map written into it.
+constexpr uint32_t kKeyMapNotWritten = platform::WM_APP + 4;
 }  // namespace MainWindowMessage

@@ -15,4 +15,6 @@ constexpr int kConnectedKeyboards = 60;  // home page, over the device selector
 constexpr int kNoKeyboard = 61;
 constexpr int kCloseHidesTip = 171;  // the close button's tooltip by the stored exit mode
 constexpr int kCloseExitsTip = 172;
+constexpr int kKeyMapNotWritten = 900;  // what the keyboard could not take follows
+constexpr int kKeyMapNotWrittenTitle = 901;
 }  // namespace MainWindowText

@@ -7,14 +7,20 @@ void FakeScreenCapture::SetPainter(Painter painter) {
   painter_ = std::move(painter);
 }
 
+void FakeScreenCapture::SetNoDisplay(bool no_display) {
+  std::lock_guard lock(mutex_);
+  no_display_ = no_display;
+}
+
 int FakeScreenCapture::CaptureCount() {
   std::lock_guard lock(mutex_);
   return captures_;
 }
 
-bool FakeScreenCapture::Capture(int width, int height, ScreenImage& image) {
+ScreenCaptureResult FakeScreenCapture::Capture(int width, int height, ScreenImage& image) {
   std::lock_guard lock(mutex_);
-  if (!painter_ || width <= 0 || height <= 0) return false;
+  if (no_display_) return ScreenCaptureResult::NoDisplay;
+  if (!painter_ || width <= 0 || height <= 0) return ScreenCaptureResult::Failed;
   ++captures_;
   image.width = width;
   image.height = height;
@@ -23,7 +29,7 @@ bool FakeScreenCapture::Capture(int width, int height, ScreenImage& image) {
     for (int x = 0; x < width; ++x)
       image.pixels[y * width + x] = painter_(x, y, width, height);
   }
-  return true;
+  return ScreenCaptureResult::Captured;
 }
 
 }  // namespace platform

@@ -30,6 +30,11 @@ bool FakeVirtualInput::FilterRunning() {
   return filter_running_;
 }
 
+FilterKeyboard FakeVirtualInput::FilterTarget() {
+  std::lock_guard lock(mutex_);
+  return filter_target_;
+}
+
 bool FakeVirtualInput::IsInstalled() {
   std::lock_guard lock(mutex_);
   return installed_;
@@ -39,6 +44,23 @@ bool FakeVirtualInput::Install() {
   std::lock_guard lock(mutex_);
   installed_ = true;
   return true;
+}
+
+std::vector<std::string> FakeVirtualInput::AccessProblems() {
+  std::lock_guard lock(mutex_);
+  if (installed_) return {};
+  return {"the virtual input device is not installed"};
+}
+
+bool FakeVirtualInput::ReleaseAll() {
+  bool written = true;
+  for (uint8_t id = 1; id <= 4; ++id) {
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 5;
+    report[1] = id;
+    written = WriteReport(report) && written;
+  }
+  return written;
 }
 
 bool FakeVirtualInput::WriteReport(std::span<const uint8_t> report) {
@@ -55,8 +77,9 @@ bool FakeVirtualInput::SetFilterTable(std::span<const uint16_t> key_codes) {
   return true;
 }
 
-bool FakeVirtualInput::StartFilter() {
+bool FakeVirtualInput::StartFilter(const FilterKeyboard& keyboard) {
   std::lock_guard lock(mutex_);
+  filter_target_ = keyboard;
   filter_running_ = installed_;
   return installed_;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ class KeyHook {
   // event. False when no hook can be installed.
   virtual bool Install(std::function<bool(const KeyHookEvent&)> handler) = 0;
   virtual void Uninstall() = 0;
+  // What keeps the hook from seeing or holding back keys, one line per device that cannot be
+  // opened ("/dev/input/event3: Permission denied"); empty when nothing is missing.
+  virtual std::vector<std::string> AccessProblems() = 0;
 
   // The display name of a key, by scan code ("Enter", "Num 7").
   virtual std::wstring KeyName(uint32_t scan_code, bool extended) = 0;

@@ -12,12 +12,18 @@ struct ScreenImage {
   std::vector<uint32_t> pixels;
 };
 
+enum class ScreenCaptureResult {
+  Captured,
+  Failed,     // this capture failed; the next one may work
+  NoDisplay,  // no screen can be read on this desktop (no X server reachable)
+};
+
 class ScreenCapture {
  public:
   virtual ~ScreenCapture() = default;
 
-  // Captures the primary screen scaled to width x height; false when the screen cannot be read.
-  virtual bool Capture(int width, int height, ScreenImage& image) = 0;
+  // Captures the primary screen at its current size, scaled to width x height.
+  virtual ScreenCaptureResult Capture(int width, int height, ScreenImage& image) = 0;
 };
 
 }  // namespace platform

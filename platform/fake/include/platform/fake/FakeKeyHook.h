@@ -17,6 +17,7 @@ class FakeKeyHook final : public KeyHook {
 
   bool Install(std::function<bool(const KeyHookEvent&)> handler) override;
   void Uninstall() override;
+  std::vector<std::string> AccessProblems() override { return {}; }
   std::wstring KeyName(uint32_t scan_code, bool extended) override;
 
  private:

@@ -13,13 +13,16 @@ class FakeScreenCapture final : public ScreenCapture {
   using Painter = std::function<uint32_t(int x, int y, int width, int height)>;
 
   void SetPainter(Painter painter);  // an empty painter makes captures fail
+  // A desktop without a screen to read: captures answer NoDisplay.
+  void SetNoDisplay(bool no_display);
   int CaptureCount();
 
-  bool Capture(int width, int height, ScreenImage& image) override;
+  ScreenCaptureResult Capture(int width, int height, ScreenImage& image) override;
 
  private:
   std::mutex mutex_;
   Painter painter_ = [](int, int, int, int) { return 0u; };
+  bool no_display_ = false;
   int captures_ = 0;
 };
 

@@ -17,12 +17,15 @@ class FakeVirtualInput final : public VirtualInput {
   std::vector<std::vector<uint8_t>> Reports();
   std::vector<std::vector<uint16_t>> FilterTables();
   bool FilterRunning();
+  FilterKeyboard FilterTarget();
 
   bool IsInstalled() override;
   bool Install() override;
+  std::vector<std::string> AccessProblems() override;
   bool WriteReport(std::span<const uint8_t> report) override;
+  bool ReleaseAll() override;
   bool SetFilterTable(std::span<const uint16_t> key_codes) override;
-  bool StartFilter() override;
+  bool StartFilter(const FilterKeyboard& keyboard) override;
   void StopFilter() override;
   std::optional<FilterKeyEvent> WaitFilterEvent(std::chrono::milliseconds timeout) override;
 
@@ -31,6 +34,7 @@ class FakeVirtualInput final : public VirtualInput {
   std::condition_variable injected_;
   bool installed_ = true;
   bool filter_running_ = false;
+  FilterKeyboard filter_target_;
   std::vector<std::vector<uint8_t>> reports_;
   std::vector<std::vector<uint16_t>> tables_;
   std::deque<FilterKeyEvent> events_;
