@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/pages/HomePage.h"
+#include "app/pages/KeyAssignmentPage.h"
 #include "app/shell/KeyboardDlg.h"
 
 void AddMainWindowPages(KeyboardDlg& window) {
   window.AddPage(std::make_unique<HomePage>(window));
+  window.AddPage(std::make_unique<KeyAssignmentPage>(window));
 }

@@ -10,12 +10,24 @@ LumoUI::CRect ToCRect(const KeyRect& rect) {
 
 }  // namespace
 
+void KeyboardCtrlView::SetPageOrigin(LumoUI::CPoint origin) {
+  page_origin_ = origin;
+  if (on_page_) Place();
+}
+
+void KeyboardCtrlView::Place() {
+  const KeyRect& r = *on_page_;
+  const LumoUI::CPoint o = page_origin_;
+  control_.SetRect({o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom});
+}
+
 void KeyboardCtrlView::ClearItem() {
   control_.ClearItem();
 }
 
 void KeyboardCtrlView::SetViewRect(const KeyRect& rect) {
-  control_.SetRect(ToCRect(rect));
+  on_page_ = rect;
+  Place();
 }
 
 void KeyboardCtrlView::SetKeyboardImage(const std::wstring& path) {

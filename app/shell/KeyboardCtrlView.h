@@ -1,16 +1,23 @@
 #pragma once
 
+#include <optional>
+
 #include "app/model/KeyboardView.h"
+#include "ui/core/Geometry.h"
 
 namespace LumoUI {
 class KeyboardCtrl;
 }
 
 // A keyboard view control as the device file loader sees it: the layout's keys, picture and
-// place go to the control, which stays the page's.
+// place go to the control, which stays the page's. The file places the view on its page, while
+// the control lives in window coordinates: the page's top-left corner in the window lies between.
 class KeyboardCtrlView : public KeyboardView {
  public:
   explicit KeyboardCtrlView(LumoUI::KeyboardCtrl& control) : control_(control) {}
+
+  // Where the page starts in the window; a view already placed moves with it.
+  void SetPageOrigin(LumoUI::CPoint origin);
 
   void ClearItem() override;
   void SetViewRect(const KeyRect& rect) override;
@@ -20,5 +27,9 @@ class KeyboardCtrlView : public KeyboardView {
                  const KeyRect& rect, const std::wstring& icon_path) override;
 
  private:
+  void Place();
+
   LumoUI::KeyboardCtrl& control_;
+  LumoUI::CPoint page_origin_;
+  std::optional<KeyRect> on_page_;  // the place the file gave, once it gave one
 };

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "app/model/Configuration.h"
 #include "app/model/DeviceInfo.h"
+#include "app/model/KeyboardViews.h"
 
 namespace LumoUI {
+class KeyboardCtrl;
 class MControl;
 class MPicture;
 class MTabCtrl;
@@ -31,6 +34,9 @@ struct KeyboardDef {
   LumoUI::MText* version_text = nullptr;
   LumoUI::MControl* battery = nullptr;
   LumoUI::MControl* connection_picture = nullptr;
+  LumoUI::KeyboardCtrl* key_view = nullptr;  // the key assignment page's keyboard
+  // The keyboard views the device file fills; each page sets its own when it makes it.
+  KeyboardViews keyboard_views;
 
   int menu_flags = 0;
   LightInfo light;
@@ -38,5 +44,6 @@ struct KeyboardDef {
   SoftwareInfo software;  // version and web addresses from config.xml
   FirmwareInfo firmware;
   int current_profile = 1;
+  uint32_t selected_key = 0;  // the key the key assignment page works on; 0 for none
   unsigned current_page = 0;  // tab item id last selected
 };

@@ -309,7 +309,7 @@ void KeyboardDlg::LoadDeviceFile(int device_type) {
   auto& store = DataStore::Instance();
   store.OpenStore(DataFolder(), model->name);
   store.SetDeviceId(device_type);
-  device_file_.Load(DeviceFilePath(model->device_info));
+  device_file_.Load(DeviceFilePath(model->device_info), keyboard_views);
   key_map_job_.SetLayout(device_file_.Layout());
   light_jobs_.SetLayout(device_file_.Layout());
   menu_flags = device_file_.MenuFlags();

@@ -71,6 +71,25 @@ TEST_P(KeyboardCtrlViewTest, EveryKeyOfTheFileLandsAtItsRectangle) {
   }
 }
 
+// The file places the view on its page: the page's corner in the window comes first or later,
+// and the keys move with the view.
+TEST(KeyboardCtrlViewPlaceTest, TheViewSitsOnItsPageWhereverThePageStarts) {
+  LumoUI::KeyboardCtrl control{nullptr, 67, {}, 1};
+  KeyboardCtrlView view{control};
+  view.SetPageOrigin({80, 50});
+  EXPECT_EQ(control.GetRect(), LumoUI::CRect()) << "no place before the file gives one";
+  view.SetViewRect({40, 150, 980, 450});
+  view.SetWidthAndHeight(940, 300);
+  const int key = view.AddKeyItem(L"Esc", L"Escape", 0x29, {20, 20, 60, 60}, L"");
+  EXPECT_EQ(control.GetRect(), LumoUI::CRect(120, 200, 1060, 500));
+  EXPECT_EQ(control.GetKeyScreenRect(*control.GetKeyItems()[key]),
+            LumoUI::CRect(140, 220, 180, 260));
+  view.SetPageOrigin({100, 60});
+  EXPECT_EQ(control.GetRect(), LumoUI::CRect(140, 210, 1080, 510));
+  EXPECT_EQ(control.GetKeyScreenRect(*control.GetKeyItems()[key]),
+            LumoUI::CRect(160, 230, 200, 270));
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedModels, KeyboardCtrlViewTest, testing::Values(L"K104", L"T87"));
 
 }  // namespace
