@@ -644,9 +644,10 @@ long KeyboardDlg::OnTabControl(unsigned code, unsigned value) {
 long KeyboardDlg::OnDeviceSelector(unsigned code, unsigned) {
   auto* selector = dynamic_cast<LumoUI::CDeviceCtrl*>(device_selector);
   if (code != LumoUI::NOTIFY_PRESSED || !selector) return 0;
-  // Without a connected model there are no pages to lead to.
+  // Without a connected model there are no pages to lead to. The selector keeps its last current
+  // model after a scan that found none, so the window's own flag decides as well.
   const int chosen = selector->GetCurDeviceType();
-  if (chosen == 0) return 0;
+  if (chosen == 0 || !keyboard_connected_) return 0;
   for (LumoUI::MControl* control : {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area})
     if (control) control->SetVisible(1);
   const int type = device_type_;
