@@ -44,6 +44,7 @@ namespace Layout = MainWindowLayout;
 
 constexpr LumoUI::Color kCaptionColour = 0xFFFFFFFF;
 constexpr int kCaptionTextSize = 16;
+constexpr int kBatteryTextSize = 11;
 constexpr int kAnimationTimerMs = 10;
 constexpr int kHtCaption = 2;  // WM_NCLBUTTONDOWN's hit-test code for the caption
 
@@ -211,6 +212,8 @@ void KeyboardDlg::CreateCaptionBar() {
     indicator->SetImage(L"icon\\icon_battery_bkg.png", 1);
     indicator->SetBatteryIcon(L"icon\\icon_batteryvalue.png", L"icon\\icon_charge.png");
     indicator->SetTextColor(kCaptionColour);
+    // "100%" fits inside the frame picture.
+    indicator->SetFontWidth(kBatteryTextSize);
   }
   connection_picture = CreateControl(L"MPicture", Id::kConnectionPicture, {}, L"", 0);
   if (auto* mode = static_cast<LumoUI::MPicture*>(connection_picture))
