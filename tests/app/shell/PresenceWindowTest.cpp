@@ -26,6 +26,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
+#include "ui/widgets/MPicture.h"
 #include "ui/widgets/MTabCtrl.h"
 #include "ui/widgets/MText.h"
 #include "ui/widgets/keyboard/CDeviceCtrl.h"
@@ -310,18 +311,24 @@ TEST_F(PresenceWindowTest, ASelectorPressAnswersByTheChosenModel) {
   EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
 }
 
-TEST_F(PresenceWindowTest, TheSelectorLeadsToTheLightingPageOverAReceiver) {
+// Over a receiver the caption shows the receiver's picture and the selector leads to the lighting.
+TEST_F(PresenceWindowTest, TheConnectionModeChoosesThePictureAndTheSelectorsPage) {
   struct Case {
     int mode;
+    const wchar_t* picture;
     unsigned page;
   };
   Open({});
-  for (const Case c : {Case{1, PageId::kLighting}, Case{0, PageId::kKeyAssignment}}) {
+  for (const Case c : {Case{1, L"icon\\mode_receiver.png", PageId::kLighting},
+                       Case{2, L"icon\\mode_receiver.png", PageId::kLighting},
+                       Case{0, L"icon\\mode_usb.png", PageId::kKeyAssignment}}) {
     SCOPED_TRACE(c.mode);
     Simulate(SimulatorRequest::kUnplug, SimulatorRequest::kEveryMode);
     ASSERT_TRUE(NoDevice());
     Simulate(SimulatorRequest::kPlug, c.mode);
     ASSERT_TRUE(Working());
+    EXPECT_EQ(static_cast<LumoUI::MPicture*>(dialog_.connection_picture)->GetImagePath(),
+              c.picture);
     dialog_.RunAllJobs();
     ASSERT_TRUE(PressModel(0));
     EXPECT_EQ(dialog_.current_page, c.page);
