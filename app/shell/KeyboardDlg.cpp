@@ -401,13 +401,13 @@ void KeyboardDlg::ApplyDeviceState() {
   ClosePopups();
   MarkConnectedModels(outcome.connected_types);
   if (outcome.window_state == DevicePresence::WindowState::NoDevice) {
-    ShowNoDeviceState(false);
+    ShowNoDeviceState();
     return;
   }
   if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kConnectedKeyboards).c_str());
   ShowTabsForDevice();
   if (outcome.window_state == DevicePresence::WindowState::WirelessWithoutRecord) {
-    ShowNoDeviceState(true);
+    ShowNoDeviceState();
     return;
   }
   ShowWorkingState(outcome.connection_mode);
@@ -440,15 +440,13 @@ void KeyboardDlg::ShowConnectionPicture(int connection_mode) {
   picture->SetImage(kCablePicture, 1);
 }
 
-void KeyboardDlg::ShowNoDeviceState(bool wireless) {
+void KeyboardDlg::ShowNoDeviceState() {
   if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kNoKeyboard).c_str());
   SelectPage(PageId::kHome);
-  for (LumoUI::MControl* control : {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area})
+  // The battery and the connection picture go as well: with no keyboard they would claim one.
+  for (LumoUI::MControl* control :
+       {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area, battery, connection_picture})
     if (control) control->SetVisible(0);
-  if (wireless) {
-    if (battery) battery->SetVisible(0);
-    if (connection_picture) connection_picture->SetVisible(0);
-  }
   if (page_caption) page_caption->SetControlTitle(L"");
   if (page_icon) page_icon->SetVisible(0);
   InvalidateRect(nullptr);

@@ -125,7 +125,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void ApplyDeviceState();
   void MarkConnectedModels(const std::vector<int>& device_types);
   void ShowWorkingState(int connection_mode);
-  void ShowNoDeviceState(bool wireless);
+  void ShowNoDeviceState();
   void ShowConnectionPicture(int connection_mode);
   // Shows the page under tab item `item_id`, whether or not its tab was selected already.
   void SelectPage(unsigned item_id);

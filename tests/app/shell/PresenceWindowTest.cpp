@@ -212,10 +212,12 @@ TEST_F(PresenceWindowTest, SelectorListsTheConfiguredModelsAndEachRefreshMarksTh
   EXPECT_TRUE(dialog_.battery->IsVisible());
   EXPECT_TRUE(dialog_.connection_picture->IsVisible());
 
-  // Unplugged, the model is no longer listed.
+  // Unplugged, the model is no longer listed and the caption claims no connection.
   Simulate(SimulatorRequest::kUnplug, 0);
   ASSERT_TRUE(NoDevice());
   EXPECT_TRUE(Selector().GetDeviceRect(0).IsRectEmpty());
+  EXPECT_FALSE(dialog_.battery->IsVisible());
+  EXPECT_FALSE(dialog_.connection_picture->IsVisible());
 }
 
 TEST_F(PresenceWindowTest, TheWorkerOnlyRefreshesAndTheWindowAppliesOnItsOwnThread) {

@@ -162,6 +162,8 @@ TEST_F(MainWindowOnX11, KeyvanectlSimUnplugAndPlugSwitchTheRunningProgramsState)
   EXPECT_FALSE(HasBrightPixelIn(*shot, kSelectorRow.left, kSelectorRow.top, kSelectorRow.right,
                                 kSelectorRow.bottom))
       << "the selector still lists a model after the unplug";
+  EXPECT_FALSE(HasBrightPixelIn(*shot, 1030, 13, 1104, 37))
+      << "the battery indicator or the connection picture still shows after the unplug";
 
   const ProgramResult plug = RunProgram("keyvanectl", {"sim", "plug", "cable"}, Environment());
   EXPECT_EQ(plug.exit_code, 0) << plug.output;
