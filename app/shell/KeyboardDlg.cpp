@@ -346,7 +346,7 @@ void KeyboardDlg::ShowTabsForDevice() {
   }
   for (const auto& tab : kFeatureTabs)
     tab_control->SetItemVisible(TabIndex(tab.item_id), 1);
-  tab_control->SetSelectItem(TabIndex(PageId::kKeyAssignment));
+  SelectPage(PageId::kKeyAssignment);
 }
 
 // --- Jobs, on the worker ---
@@ -426,7 +426,7 @@ void KeyboardDlg::ShowWorkingState(int connection_mode) {
        {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area, battery, connection_picture})
     if (control) control->SetVisible(1);
   ShowConnectionPicture(connection_mode);
-  if (FamilyOf(device_type_) != CommandFamily::None) SelectPage(PageId::kKeyAssignment);
+  // The key assignment page was selected with the tabs (ShowTabsForDevice).
   PlaceSettingsTab();
   InvalidateRect(nullptr);
   worker_.Queue(kJobFirmwareCheck);

@@ -56,7 +56,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void ClosePopups();
   // Ends the program: tray icon removed, the window closed.
   void ExitApplication();
-  // Shows the key, macro and lighting tabs for a keyboard the pages can serve.
+  // Shows the key, macro and lighting tabs for a keyboard the pages can serve, and its key
+  // assignment page.
   void ShowTabsForDevice();
   // The tab control selected the tab at `index`: shows its title and page icon.
   void SwitchPage(int index);
