@@ -6,6 +6,7 @@
 #include "app/shell/MainWindowTexts.h"
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/MText.h"
+#include "ui/widgets/keyboard/CDeviceCtrl.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr LumoUI::Color kHomeTextColour = 0xFFD6DEE8;
 constexpr LumoUI::Color kFootnoteColour = 0xFF8A96A3;
 constexpr int kHomeTextSize = 15;
 constexpr int kFootnoteSize = 12;
+constexpr LumoUI::Color kSelectorTextColour = 0xFFFFFFFF;
+constexpr int kSelectorTextSize = 20;
 constexpr int kHomeColumnHalf = 240;  // the text and the selector are 480 wide, centred
 
 LumoUI::MText* AsText(LumoUI::MControl* control, int size, LumoUI::Color colour, unsigned align) {
@@ -40,6 +43,12 @@ void HomePage::InitUI(LumoUI::MPanel& container) {
   if (window_.no_device_text) window_.no_device_text->EnableMultiLine(1);
   window_.device_selector =
       container.CreateControl(L"CDeviceCtrl", Id::kDeviceSelector, {}, L"", 1, 1);
+  if (auto* selector = dynamic_cast<LumoUI::CDeviceCtrl*>(window_.device_selector)) {
+    selector->SetImage(L"img_device_state.png", 2);
+    selector->SetTextColor(kSelectorTextColour);
+    selector->SetFontWidth(kSelectorTextSize);
+    selector->SetFontStyle(LumoUI::FontStyleBold);
+  }
   // The footnotes sit on the window itself, below the page, at its bottom edge.
   window_.legal_notice = AsText(window_.CreateControl(L"MText", Id::kLegalNotice, {}, L""),
                                 kFootnoteSize, kFootnoteColour, LumoUI::AlignCenter);
@@ -69,4 +78,11 @@ void HomePage::OnConfigurationLoaded() {
   if (window_.version_text && !software.version.empty())
     window_.version_text->SetControlTitle((L"Ver: " + software.version).c_str());
   if (window_.legal_notice) window_.legal_notice->SetControlTitle(software.copyright.c_str());
+  // The selector knows every configured model from the start; the device refresh only marks
+  // which of them are connected.
+  if (auto* selector = dynamic_cast<LumoUI::CDeviceCtrl*>(window_.device_selector)) {
+    selector->ClearList();
+    for (const KeyboardModel& model : window_.Models())
+      selector->AddDevice(model.name, 0, 0, model.device_type, false);
+  }
 }

@@ -4,8 +4,9 @@
 
 class KeyboardDlg;
 
-// The home page: the no-device text over the device selector, and at the bottom of the window
-// the legal notice and the software version, shown only with this page.
+// The home page: the no-device text over the device selector (every configured model, the
+// connected ones listed; the window marks them and handles a press), and at the bottom of the
+// window the legal notice and the software version, shown only with this page.
 class HomePage : public MainWindowPage {
  public:
   explicit HomePage(KeyboardDlg& window) : window_(window) {}

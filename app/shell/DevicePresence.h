@@ -16,7 +16,8 @@ class DevicePresence {
  public:
   // What the window shows after a refresh.
   enum class WindowState {
-    NoDevice,               // no supported interface: home page text 61, pages hidden
+    NoDevice,               // no supported interface: home page text 61, pages, battery
+                            // indicator and connection picture hidden
     WirelessWithoutRecord,  // a receiver is open but no mode record found its interface: text 61,
                             // pages, battery indicator and connection picture hidden
     Working,                // home page text 60, pages shown

@@ -32,6 +32,8 @@
 #include "ui/widgets/MPicture.h"
 #include "ui/widgets/MTabCtrl.h"
 #include "ui/widgets/MText.h"
+#include "ui/widgets/keyboard/BatteryCtrl.h"
+#include "ui/widgets/keyboard/CDeviceCtrl.h"
 
 namespace {
 
@@ -43,8 +45,13 @@ namespace Layout = MainWindowLayout;
 
 constexpr LumoUI::Color kCaptionColour = 0xFFFFFFFF;
 constexpr int kCaptionTextSize = 16;
+constexpr int kBatteryTextSize = 11;
 constexpr int kAnimationTimerMs = 10;
 constexpr int kHtCaption = 2;  // WM_NCLBUTTONDOWN's hit-test code for the caption
+
+// The caption bar's connection pictures. A skin without a receiver picture shows the cable's.
+constexpr const wchar_t* kCablePicture = L"icon\\mode_usb.png";
+constexpr const wchar_t* kReceiverPicture = L"icon\\mode_receiver.png";
 
 // How many states each caption button's picture holds (normal, hover, pressed, disabled).
 constexpr int kButtonStates = 4;
@@ -123,6 +130,7 @@ const KeyboardDlg::NotificationRow KeyboardDlg::kNotificationTable[] = {
     {Id::kMinimizeButton, &KeyboardDlg::OnMinimizeButton},
     {Id::kWebsiteButton, &KeyboardDlg::OnWebsiteButton},
     {Id::kTabControl, &KeyboardDlg::OnTabControl},
+    {Id::kDeviceSelector, &KeyboardDlg::OnDeviceSelector},
 };
 
 KeyboardDlg::KeyboardDlg() {
@@ -202,9 +210,16 @@ void KeyboardDlg::CreateCaptionBar() {
   page_caption =
       AsCaptionText(CreateControl(L"MText", Id::kPageCaption, {}, L""), LumoUI::AlignLeft);
   battery = CreateControl(L"BatteryCtrl", Id::kBattery, {}, L"", 0);
+  if (auto* indicator = dynamic_cast<LumoUI::BatteryCtrl*>(battery)) {
+    indicator->SetImage(L"icon\\icon_battery_bkg.png", 1);
+    indicator->SetBatteryIcon(L"icon\\icon_batteryvalue.png", L"icon\\icon_charge.png");
+    indicator->SetTextColor(kCaptionColour);
+    // "100%" fits inside the frame picture.
+    indicator->SetFontWidth(kBatteryTextSize);
+  }
   connection_picture = CreateControl(L"MPicture", Id::kConnectionPicture, {}, L"", 0);
   if (auto* mode = static_cast<LumoUI::MPicture*>(connection_picture))
-    mode->SetImage(L"icon\\mode_usb.png", 1);
+    mode->SetImage(kCablePicture, 1);
 
   const struct {
     unsigned id;
@@ -335,7 +350,7 @@ void KeyboardDlg::ShowTabsForDevice() {
   }
   for (const auto& tab : kFeatureTabs)
     tab_control->SetItemVisible(TabIndex(tab.item_id), 1);
-  tab_control->SetSelectItem(TabIndex(PageId::kKeyAssignment));
+  SelectPage(PageId::kKeyAssignment);
 }
 
 // --- Jobs, on the worker ---
@@ -403,52 +418,72 @@ void KeyboardDlg::RefreshDevicesOnWorker() {
 // --- Device state ---
 
 void KeyboardDlg::ApplyDeviceState() {
+  // The outcome of the latest refresh: when several came in a row, each message applies the
+  // newest, so the window never goes back to an older state.
+  const DevicePresence::Outcome outcome = presence_.LastOutcome();
   ClosePopups();
-  if (!any_interface_) {
-    ShowNoDeviceState(false);
+  MarkConnectedModels(outcome.connected_types);
+  if (outcome.window_state == DevicePresence::WindowState::NoDevice) {
+    ShowNoDeviceState();
     return;
   }
   if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kConnectedKeyboards).c_str());
   ShowTabsForDevice();
-  if (IsReceiverMode(connection_mode_) && !keyboard_connected_) {
-    ShowNoDeviceState(true);
+  if (outcome.window_state == DevicePresence::WindowState::WirelessWithoutRecord) {
+    ShowNoDeviceState();
     return;
   }
-  ShowWorkingState();
+  ShowWorkingState(outcome.connection_mode);
 }
 
-void KeyboardDlg::ShowWorkingState() {
+void KeyboardDlg::MarkConnectedModels(const std::vector<int>& device_types) {
+  auto* selector = dynamic_cast<LumoUI::CDeviceCtrl*>(device_selector);
+  if (!selector) return;
+  selector->ResetAllState();
+  for (const int type : device_types)
+    selector->SetDeviceState(type, LumoUI::CDeviceCtrl::kConnected);
+}
+
+void KeyboardDlg::ShowWorkingState(int connection_mode) {
   for (LumoUI::MControl* control :
        {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area, battery, connection_picture})
     if (control) control->SetVisible(1);
-  if (tab_control && FamilyOf(device_type_) != CommandFamily::None)
-    tab_control->SetSelectItem(TabIndex(PageId::kKeyAssignment));
+  ShowConnectionPicture(connection_mode);
+  // The key assignment page was selected with the tabs (ShowTabsForDevice).
   PlaceSettingsTab();
-  // Selecting the tab shows the title and icon; set them also when it was selected already.
-  const TabInfo* keys = FindTab(PageId::kKeyAssignment);
-  if (page_caption) page_caption->SetControlTitle(Text(keys->text).c_str());
-  if (page_icon) {
-    page_icon->SetImage(keys->page_icon, 1);
-    page_icon->SetVisible(1);
-  }
   InvalidateRect(nullptr);
   worker_.Queue(kJobFirmwareCheck);
   worker_.Queue(kJobReloadPages);
 }
 
-void KeyboardDlg::ShowNoDeviceState(bool wireless) {
+void KeyboardDlg::ShowConnectionPicture(int connection_mode) {
+  auto* picture = static_cast<LumoUI::MPicture*>(connection_picture);
+  if (!picture) return;
+  if (IsReceiverMode(connection_mode) && picture->SetImage(kReceiverPicture, 1)) return;
+  picture->SetImage(kCablePicture, 1);
+}
+
+void KeyboardDlg::ShowNoDeviceState() {
   if (no_device_text) no_device_text->SetControlTitle(Text(Txt::kNoKeyboard).c_str());
-  if (tab_control) tab_control->SetSelectItem(TabIndex(PageId::kHome));
-  SwitchPage(TabIndex(PageId::kHome));
-  for (LumoUI::MControl* control : {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area})
+  SelectPage(PageId::kHome);
+  // The battery and the connection picture go as well: with no keyboard they would claim one.
+  for (LumoUI::MControl* control :
+       {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area, battery, connection_picture})
     if (control) control->SetVisible(0);
-  if (wireless) {
-    if (battery) battery->SetVisible(0);
-    if (connection_picture) connection_picture->SetVisible(0);
-  }
   if (page_caption) page_caption->SetControlTitle(L"");
   if (page_icon) page_icon->SetVisible(0);
   InvalidateRect(nullptr);
+}
+
+void KeyboardDlg::SelectPage(unsigned item_id) {
+  if (!tab_control) return;
+  const int index = TabIndex(item_id);
+  // Selecting another tab switches the page through the tab control's notification; a tab
+  // selected already is switched to here.
+  if (tab_control->GetSelectItem() == index)
+    SwitchPage(index);
+  else
+    tab_control->SetSelectItem(index);
 }
 
 void KeyboardDlg::SwitchPage(int index) {
@@ -644,5 +679,26 @@ long KeyboardDlg::OnWebsiteButton(unsigned code, unsigned) {
 long KeyboardDlg::OnTabControl(unsigned code, unsigned value) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
   SwitchPage(static_cast<int>(value));
+  return 1;
+}
+
+// A press on a model of the device selector leads from the home page back to the pages.
+long KeyboardDlg::OnDeviceSelector(unsigned code, unsigned) {
+  auto* selector = dynamic_cast<LumoUI::CDeviceCtrl*>(device_selector);
+  if (code != LumoUI::NOTIFY_PRESSED || !selector) return 0;
+  // Without a connected model there are no pages to lead to. The selector keeps its last current
+  // model after a scan that found none, so the window's own flag decides as well.
+  const int chosen = selector->GetCurDeviceType();
+  if (chosen == 0 || !keyboard_connected_) return 0;
+  for (LumoUI::MControl* control : {static_cast<LumoUI::MControl*>(tab_control), tab_strip_area})
+    if (control) control->SetVisible(1);
+  const int type = device_type_;
+  if (FamilyOf(type) != CommandFamily::None) {
+    // Over a receiver a full keyboard opens on its lighting.
+    const bool lighting = FamilyOf(type) == CommandFamily::B && IsReceiverMode(connection_mode_);
+    SelectPage(lighting ? PageId::kLighting : PageId::kKeyAssignment);
+  }
+  // Another model than the current one: the worker is told, and drops it.
+  if (chosen != type) worker_.Queue(kJobSelectorChanged);
   return 1;
 }

@@ -59,7 +59,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void ClosePopups();
   // Ends the program: tray icon removed, the window closed.
   void ExitApplication();
-  // Shows the key, macro and lighting tabs for a keyboard the pages can serve.
+  // Shows the key, macro and lighting tabs for a keyboard the pages can serve, and its key
+  // assignment page.
   void ShowTabsForDevice();
   // Writes `profile`'s key assignments, macros and shortcuts into the keyboard's memory, behind
   // the busy dialog.
@@ -72,6 +73,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   LightJobs& Lights() { return light_jobs_; }
   DevicePresence& Presence() { return presence_; }
   const DeviceFile& GetDeviceFile() const { return device_file_; }
+  // The keyboard models of the configuration, in its order.
+  const std::vector<KeyboardModel>& Models() const { return models_; }
   bool AnyInterface() const { return any_interface_; }
   bool KeyboardConnected() const { return keyboard_connected_; }
   int ConnectionMode() const { return connection_mode_; }
@@ -122,6 +125,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   long OnMinimizeButton(unsigned code, unsigned value);
   long OnWebsiteButton(unsigned code, unsigned value);
   long OnTabControl(unsigned code, unsigned value);
+  long OnDeviceSelector(unsigned code, unsigned value);
 
   void CreateCaptionBar();
   void CreateTabStrip();
@@ -130,8 +134,12 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void LoadDeviceFile(int device_type);
   void ApplyMenuFlags();
   void ApplyDeviceState();
-  void ShowWorkingState();
-  void ShowNoDeviceState(bool wireless);
+  void MarkConnectedModels(const std::vector<int>& device_types);
+  void ShowWorkingState(int connection_mode);
+  void ShowNoDeviceState();
+  void ShowConnectionPicture(int connection_mode);
+  // Shows the page under tab item `item_id`, whether or not its tab was selected already.
+  void SelectPage(unsigned item_id);
   void RestoreFromTray();
   void PlaceSettingsTab();
   void UpdateCloseButtonTooltip();

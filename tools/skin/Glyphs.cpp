@@ -324,6 +324,17 @@ void GlyphUsb(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+// A wireless receiver stick, plug up, under two radio waves.
+void GlyphReceiver(cairo_t* cr) {
+  cairo_rectangle(cr, 8.5, 14.5, 7, 7.5);
+  cairo_rectangle(cr, 10, 11, 4, 3.5);
+  cairo_stroke(cr);
+  cairo_arc(cr, 12, 10.5, 4.5, -0.75 * M_PI, -0.25 * M_PI);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 12, 10.5, 8.5, -0.75 * M_PI, -0.25 * M_PI);
+  cairo_stroke(cr);
+}
+
 void GlyphBolt(cairo_t* cr) {
   Polyline(cr, {14, 2, 5, 13.5, 11.5, 13.5, 10, 22, 19, 10, 12.5, 10});
   cairo_close_path(cr);

@@ -46,6 +46,7 @@ void GlyphStopLoading(cairo_t* cr);
 void GlyphStar(cairo_t* cr);
 void GlyphSearch(cairo_t* cr);
 void GlyphUsb(cairo_t* cr);
+void GlyphReceiver(cairo_t* cr);
 void GlyphBolt(cairo_t* cr);
 
 // Draws `glyph` into the square (x, y, size, size) in `colour` with a stroke of `line` units.

@@ -477,6 +477,10 @@ void UsbConnection(cairo_t* cr, int, int w, int h) {
   DrawGlyph(cr, GlyphUsb, 0, 0, std::fmin(w, h), kText, 1.8);
 }
 
+void ReceiverConnection(cairo_t* cr, int, int w, int h) {
+  DrawGlyph(cr, GlyphReceiver, 0, 0, std::fmin(w, h), kText, 1.8);
+}
+
 // The row marker of the lists: frame 0 a hollow ring, frame 1 (selected row) a lit dot.
 void RowMarker(cairo_t* cr, int frame, int w, int h) {
   const double r = std::fmin(w, h) / 2.0;
@@ -570,6 +574,7 @@ const Picture kPictures[] = {
     {"icon/icon_batteryvalue.png", 40, 20, 1, BatteryLevel},
     {"icon/icon_charge.png", 14, 20, 1, Charging},
     {"icon/mode_usb.png", 24, 24, 1, UsbConnection},
+    {"icon/mode_receiver.png", 24, 24, 1, ReceiverConnection},
     {"icon/icon_circle.png", 16, 16, 2, RowMarker},
     {"icon/icon_pc.png", 20, 20, 1, FunctionIcon<GlyphComputer>},
     {"icon/icon_cal.png", 20, 20, 1, FunctionIcon<GlyphCalculator>},

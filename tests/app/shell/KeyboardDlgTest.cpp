@@ -208,7 +208,13 @@ TEST_F(KeyboardDlgTest, WirelessModeWithoutItsRecordShowsTheNoDeviceText) {
   EXPECT_FALSE(dialog_.KeyboardConnected());
   EXPECT_EQ(dialog_.ConnectionMode(), 1);
   EXPECT_EQ(dialog_.no_device_text->GetControlTitle(), Text(61));
-  EXPECT_FALSE(dialog_.tab_control->IsVisible());
+  EXPECT_EQ(dialog_.current_page, PageId::kHome);
+  EXPECT_EQ(dialog_.page_caption->GetControlTitle(), L"");
+  for (LumoUI::MControl* hidden :
+       {static_cast<LumoUI::MControl*>(dialog_.tab_control), dialog_.tab_strip_area,
+        dialog_.battery, dialog_.connection_picture})
+    EXPECT_FALSE(hidden->IsVisible()) << hidden->GetControlID();
+  EXPECT_TRUE(dialog_.Worker().Jobs().Empty()) << "no page reload without a keyboard";
 }
 
 TEST_F(KeyboardDlgTest, JobsThatNeedAKeyboardAreDroppedWithoutOne) {

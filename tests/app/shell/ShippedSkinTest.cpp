@@ -163,6 +163,7 @@ TEST(ShippedSkinTest, EveryNameTheProgramUsesResolves) {
       {L"icon\\icon_batteryvalue.png", 1},
       {L"icon\\icon_charge.png", 1},
       {L"icon\\mode_usb.png", 1},
+      {L"icon\\mode_receiver.png", 1},
       {L"icon//icon_circle.png", 2},
       {L"icon//icon_pc.png", 1},
       {L"icon//icon_cal.png", 1},

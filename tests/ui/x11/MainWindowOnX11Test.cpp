@@ -1,7 +1,8 @@
 // The program's main window on a real X server with the simulated keyboard: the working state,
 // tabs switched by real clicks, a second start, `keyvanectl quit`, the no-device state, the
-// simulated keyboard unplugged and plugged by `keyvanectl sim`, and the tray icon in a real tray
-// host whose menu ends the program.
+// simulated keyboard unplugged and plugged by `keyvanectl sim`, the device selector on the home
+// page leading back to the pages, and the tray icon in a real tray host whose menu ends the
+// program.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,6 +54,9 @@ uint64_t CaptionPrint(const platform::Image& shot) {
       print = (print ^ shot.Pixel(x, y)) * 1099511628211ull;
   return print;
 }
+
+// The device selector's first row on the home page, inside its frame.
+constexpr struct { int left, top, right, bottom; } kSelectorRow{404, 322, 876, 352};
 
 bool HasBrightPixelIn(const platform::Image& shot, int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y)
@@ -155,11 +159,39 @@ TEST_F(MainWindowOnX11, KeyvanectlSimUnplugAndPlugSwitchTheRunningProgramsState)
                                          .count()));
   EXPECT_FALSE(tab_strip(*shot)) << "the tab strip still shows after the unplug";
 
-  const ProgramResult plug = RunProgram("keyvanectl", {"sim", "plug", "receiver"}, Environment());
+  EXPECT_FALSE(HasBrightPixelIn(*shot, kSelectorRow.left, kSelectorRow.top, kSelectorRow.right,
+                                kSelectorRow.bottom))
+      << "the selector still lists a model after the unplug";
+  EXPECT_FALSE(HasBrightPixelIn(*shot, 1030, 13, 1104, 37))
+      << "the battery indicator or the connection picture still shows after the unplug";
+
+  const ProgramResult plug = RunProgram("keyvanectl", {"sim", "plug", "cable"}, Environment());
   EXPECT_EQ(plug.exit_code, 0) << plug.output;
   shot = ShotWhen(window, "sim-replugged", tab_strip);
   ASSERT_TRUE(shot);
   EXPECT_TRUE(tab_strip(*shot)) << "the working state did not come back after the plug";
+
+  // The home tab shows the selector with the connected model in its first row; pressing the row
+  // leads back to the pages.
+  Click(window, 40, 100);
+  auto selector_row = [&](const platform::Image& image) {
+    return !tab_strip(image) && HasBrightPixelIn(image, kSelectorRow.left, kSelectorRow.top,
+                                                 kSelectorRow.right, kSelectorRow.bottom);
+  };
+  shot = ShotWhen(window, "sim-home-selector", selector_row);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(selector_row(*shot)) << "the home page lists no connected model";
+  EXPECT_FALSE(HasBrightPixelIn(*shot, kSelectorRow.left, kSelectorRow.top + 50, kSelectorRow.right,
+                                kSelectorRow.bottom + 50))
+      << "a second row is listed with one model connected";
+  Click(window, 640, (kSelectorRow.top + kSelectorRow.bottom) / 2);
+  shot = ShotWhen(window, "sim-selector-pressed", tab_strip);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(tab_strip(*shot)) << "pressing the model did not lead back to the pages";
+
+  const ProgramResult receiver =
+      RunProgram("keyvanectl", {"sim", "plug", "receiver"}, Environment());
+  EXPECT_EQ(receiver.exit_code, 0) << receiver.output;
 
   EXPECT_NE(RunProgram("keyvanectl", {"sim", "plug", "bluetooth"}, Environment()).exit_code, 0);
   EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
