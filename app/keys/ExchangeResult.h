@@ -36,6 +36,8 @@ struct ExchangeResult {
   bool LeftSomethingOut() const {
     return !macros_not_imported.empty() || !keys_without_macro.empty();
   }
+  // The message and caption the program shows; a done import shows text 911 (an export that is
+  // done shows nothing).
   int MessageText() const;
   int CaptionText() const;
   // The text saying what a done import left out; 0 when it left out nothing.

@@ -27,8 +27,8 @@ int RunExport(const CtlOptions& options) {
   return 0;
 }
 
-const CtlCommandRegistration registration(
-    {"export", "PROFILE_ID FILE",
-     "write a profile with its key assignments and macros to a profile file", &RunExport});
+const CtlCommandRegistration registration({"export", "PROFILE_ID FILE",
+                                           "write a profile, its keys and macros to a profile file",
+                                           &RunExport});
 
 }  // namespace

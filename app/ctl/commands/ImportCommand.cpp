@@ -75,9 +75,8 @@ int RunImport(const CtlOptions& options) {
   return 0;
 }
 
-const CtlCommandRegistration registration(
-    {"import", "FILE [--json]",
-     "add the profile of a profile file with its key assignments and macros, named after the file",
-     &RunImport});
+const CtlCommandRegistration registration({"import", "FILE [--json]",
+                                           "add a profile file's profile, keys and macros",
+                                           &RunImport});
 
 }  // namespace
