@@ -217,7 +217,78 @@ constexpr const char* kSelectMacroItems =
 constexpr const char* kInsertKeyLight =
     "INSERT INTO t_key_light_data(profile, light_id, key_code, key_rgb) VALUES (?, ?, ?, ?);";
 
+// The statements that both the store's own operations and a StoreTransaction run.
+
+int InsertProfile(SQLiteDB& connection, const ProfileRecord& record) {
+  return Insert(connection,
+                "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);",
+                record.name, 0, record.app, 0);
+}
+
+int InsertMacro(SQLiteDB& connection, const MacroInfo& info) {
+  return Insert(connection, kInsertMacro, info.play_times, info.delay_type, info.delay_time,
+                info.link_count, info.loop_type, info.name);
+}
+
+int InsertMacroItem(SQLiteDB& connection, const MacroItem& item) {
+  return Insert(connection, kInsertMacroItem, item.macro_id, item.type, item.record_index,
+                item.desc, item.value, item.delay_time);
+}
+
+// Deletes the key's row, then inserts the record unless it is unassigned. False on failure;
+// `key_id` is the new row's id, 0 when only the delete ran.
+bool ReplaceKeyAssignment(SQLiteDB& connection, const KeyAssignment& record, int& key_id) {
+  key_id = 0;
+  if (!Write(connection,
+             "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?",
+             record.profile, record.fn_layer, record.key_code))
+    return false;
+  if (record.macro_type == 0 && record.macro_value == 0) return true;  // unassigned
+  key_id = Insert(connection,
+                  "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, "
+                  "layout_desc, macro_type, macro_value, macro_value2, macro_value3, "
+                  "macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                  record.profile, record.fn_layer, record.key_code, record.layout_value,
+                  record.layout_desc, record.macro_type, record.macro_value, record.macro_value2,
+                  record.macro_value3, record.macro_desc);
+  return key_id != 0;
+}
+
 }  // namespace
+
+// --- StoreTransaction ---
+
+int StoreTransaction::GetAllProfiles(std::vector<ProfileRecord>& list) {
+  return ReadList(connection_, list, ReadProfile, "SELECT * FROM t_profile_data");
+}
+
+int StoreTransaction::GetAllMacros(std::vector<MacroInfo>& list) {
+  return ReadList(connection_, list, ReadMacroInfo, "SELECT * FROM t_macro_data");
+}
+
+int StoreTransaction::AddProfile(const ProfileRecord& record) {
+  return InsertProfile(connection_, record);
+}
+
+int StoreTransaction::AddMacroFull(const MacroInfo& info) {
+  return InsertMacro(connection_, info);
+}
+
+int StoreTransaction::AddMacroItem(const MacroItem& item) {
+  return InsertMacroItem(connection_, item);
+}
+
+int StoreTransaction::SaveKeyAssignment(const KeyAssignment& record) {
+  if (record.key_code == 0) return 0;
+  int key_id = 0;
+  return ReplaceKeyAssignment(connection_, record, key_id) ? key_id : 0;
+}
+
+bool DataStore::RunInOneTransaction(const std::function<bool(StoreTransaction&)>& writes) {
+  std::lock_guard guard(lock_);
+  StoreTransaction transaction(connection_);
+  return InOneTransaction(connection_, [&] { return writes(transaction); });
+}
 
 DataStore::DataStore(Durability durability) : durability_(durability) {}
 
@@ -391,9 +462,7 @@ int DataStore::GetDeviceId() const {
 
 int DataStore::AddProfile(const ProfileRecord& record) {
   std::lock_guard guard(lock_);
-  return Insert(connection_,
-                "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);",
-                record.name, 0, record.app, 0);
+  return InsertProfile(connection_, record);
 }
 
 bool DataStore::DeleteProfile(int profile) {
@@ -448,21 +517,8 @@ int DataStore::SaveKeyAssignment(const KeyAssignment& record) {
   if (record.key_code == 0) return 0;
   std::lock_guard guard(lock_);
   int key_id = 0;
-  const bool saved = InOneTransaction(connection_, [&] {
-    if (!Write(connection_,
-               "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?",
-               record.profile, record.fn_layer, record.key_code))
-      return false;
-    if (record.macro_type == 0 && record.macro_value == 0) return true;  // unassigned
-    key_id = Insert(connection_,
-                    "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, "
-                    "layout_desc, macro_type, macro_value, macro_value2, macro_value3, "
-                    "macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-                    record.profile, record.fn_layer, record.key_code, record.layout_value,
-                    record.layout_desc, record.macro_type, record.macro_value, record.macro_value2,
-                    record.macro_value3, record.macro_desc);
-    return key_id != 0;
-  });
+  const bool saved = InOneTransaction(
+      connection_, [&] { return ReplaceKeyAssignment(connection_, record, key_id); });
   return saved ? key_id : 0;
 }
 
@@ -495,8 +551,7 @@ int DataStore::AddMacro(const std::wstring& name) {
 
 int DataStore::AddMacroFull(const MacroInfo& info) {
   std::lock_guard guard(lock_);
-  return Insert(connection_, kInsertMacro, info.play_times, info.delay_type, info.delay_time,
-                info.link_count, info.loop_type, info.name);
+  return InsertMacro(connection_, info);
 }
 
 bool DataStore::RenameMacro(int macro_id, const std::wstring& name) {
@@ -543,8 +598,7 @@ int DataStore::GetAllMacros(std::vector<MacroInfo>& list) {
 
 int DataStore::AddMacroItem(const MacroItem& item) {
   std::lock_guard guard(lock_);
-  return Insert(connection_, kInsertMacroItem, item.macro_id, item.type, item.record_index,
-                item.desc, item.value, item.delay_time);
+  return InsertMacroItem(connection_, item);
 }
 
 int DataStore::AddMacroItems(const std::vector<MacroItem>& items) {

@@ -1,12 +1,30 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/store/SQLiteDB.h"
 #include "app/store/StoreRecords.h"
+
+// The writes of one change made of many statements, all inside one transaction of the store
+// (DataStore::RunInOneTransaction). Results as the store's operations of the same names give them.
+class StoreTransaction {
+ public:
+  int GetAllProfiles(std::vector<ProfileRecord>& list);
+  int GetAllMacros(std::vector<MacroInfo>& list);
+  int AddProfile(const ProfileRecord& record);
+  int AddMacroFull(const MacroInfo& info);
+  int AddMacroItem(const MacroItem& item);
+  int SaveKeyAssignment(const KeyAssignment& record);
+
+ private:
+  friend class DataStore;
+  explicit StoreTransaction(SQLiteDB& connection) : connection_(connection) {}
+  SQLiteDB& connection_;
+};
 
 // The configuration database of one keyboard model: <data folder>/db/<model name>_data_v1.db, a
 // plain SQLite 3 file. One store serves the whole process (Instance()); every operation holds the
@@ -61,6 +79,11 @@ class DataStore {
   std::filesystem::path SetAsideFile() const;
   void SetDeviceId(int device_id);
   int GetDeviceId() const;
+
+  // Runs `writes` with the store locked, in one transaction: committed when it returns true,
+  // rolled back when it returns false, so a refused or failed change leaves the database as it was.
+  // `writes` works through the transaction it is given and must not call the store itself.
+  bool RunInOneTransaction(const std::function<bool(StoreTransaction&)>& writes);
 
   // --- Profiles ---
   int AddProfile(const ProfileRecord& record);
