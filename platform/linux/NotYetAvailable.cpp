@@ -1,7 +1,6 @@
 // Facilities whose Linux back end is not part of this build yet. Each behaves like a machine that
-// lacks the facility (no audio device ...), which every caller already
+// lacks the facility (no screen capture ...), which every caller already
 // handles, rather than failing in some new way.
-#include "platform/AudioCapture.h"
 #include "platform/Backend.h"
 #include "platform/KeyHook.h"
 #include "platform/ScreenCapture.h"
@@ -30,14 +29,6 @@ class NoKeyHook final : public KeyHook {
   std::wstring KeyName(uint32_t, bool) override { return {}; }
 };
 
-class NoAudioCapture final : public AudioCapture {
- public:
-  bool Open() override { return false; }
-  void Close() override {}
-  bool Read(AudioPacket&, std::chrono::milliseconds) override { return false; }
-  void SetDefaultDeviceListener(std::function<void()>) override {}
-};
-
 class NoScreenCapture final : public ScreenCapture {
  public:
   bool Capture(int, int, ScreenImage&) override { return false; }
@@ -52,10 +43,6 @@ std::shared_ptr<VirtualInput> MakeRealBackend<VirtualInput>() {
 template <>
 std::shared_ptr<KeyHook> MakeRealBackend<KeyHook>() {
   return std::make_shared<NoKeyHook>();
-}
-template <>
-std::shared_ptr<AudioCapture> MakeRealBackend<AudioCapture>() {
-  return std::make_shared<NoAudioCapture>();
 }
 template <>
 std::shared_ptr<ScreenCapture> MakeRealBackend<ScreenCapture>() {
