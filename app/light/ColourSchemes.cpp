@@ -114,27 +114,42 @@ uint32_t HueColour(int hue, int value) {
 void FillColourScheme(int scheme, int brightness, float hue, Picture& table) {
   const int c = static_cast<int>(std::clamp(brightness, 0, 100) * 2.55);
   const int whole_hue = static_cast<int>(hue);
+  if (scheme >= 17 && scheme <= 18) {
+    // The angle plus the moving hue can pass 360: HueColour wraps it.
+    const int centre_y = scheme == 17 ? 32 : 64;
+    for (int y = 0; y < kPictureHeight; ++y)
+      for (int x = 0; x < kPictureWidth; ++x)
+        table[y * kPictureWidth + x] = HueColour(AngleAround(x, y, centre_y) + whole_hue, c);
+    return;
+  }
+  // The other schemes change along the columns only, except in the step schemes' rows.
+  std::array<uint32_t, kPictureWidth> columns{};
+  for (int x = 0; x < kPictureWidth; ++x) {
+    uint32_t colour = 0;
+    if (scheme >= 0 && scheme <= 8) {
+      colour = Scaled(kSolidColours[scheme], c);
+    } else if (scheme == 15) {
+      colour = RainbowColour(x, hue, c);
+    } else if (scheme == 20) {
+      colour = x == 0 ? RainbowColour(1, hue, c) : columns[0];
+    } else if (scheme == 16) {
+      colour = HueColour(256 - x + whole_hue, c);
+    } else if (scheme == 19) {
+      colour = x == 0 ? HueColour(whole_hue, c) : columns[0];
+    }
+    columns[x] = colour;
+  }
+  const auto steps = Steps(scheme);
+  const int n = static_cast<int>(steps.size());
   for (int y = 0; y < kPictureHeight; ++y) {
-    for (int x = 0; x < kPictureWidth; ++x) {
-      uint32_t colour = 0;
-      if (scheme >= 0 && scheme <= 8) {
-        colour = Scaled(kSolidColours[scheme], c);
-      } else if (scheme >= 9 && scheme <= 14) {
-        const auto steps = Steps(scheme);
-        colour = Scaled(steps[StepIndex(static_cast<int>(steps.size()), x, y)], c);
-      } else if (scheme == 15) {
-        colour = RainbowColour(x, hue, c);
-      } else if (scheme == 20) {
-        colour = RainbowColour(1, hue, c);
-      } else if (scheme == 16) {
-        colour = HueColour(256 - x + whole_hue, c);
-      } else if (scheme == 17 || scheme == 18) {
-        // The angle plus the moving hue can pass 360: HueColour wraps it.
-        colour = HueColour(AngleAround(x, y, scheme == 17 ? 32 : 64) + whole_hue, c);
-      } else if (scheme == 19) {
-        colour = HueColour(whole_hue, c);
-      }
-      table[y * kPictureWidth + x] = colour;
+    uint32_t* row = &table[y * kPictureWidth];
+    if (n == 0) {
+      std::copy(columns.begin(), columns.end(), row);
+    } else if (y > 0) {
+      std::fill(row, row + kPictureWidth, Scaled(steps[StepIndex(n, 0, y)], c));
+    } else {
+      for (int x = 0; x < kPictureWidth; ++x)
+        row[x] = Scaled(steps[StepIndex(n, x, 0)], c);
     }
   }
 }

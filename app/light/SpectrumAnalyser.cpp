@@ -31,23 +31,25 @@ void SpectrumAnalyser::Fall() {
     level *= kFallPercent / 100;
 }
 
-void SpectrumAnalyser::Push(float sample) {
-  // Each mixed pair of frames fills two places, so the history moves by two.
-  std::move(history_.begin() + 2, history_.end(), history_.begin());
-  history_[kHistory - 2] = sample;
-  history_[kHistory - 1] = sample;
-}
-
 void SpectrumAnalyser::Take(const platform::AudioPacket& packet) {
   const size_t channels = static_cast<size_t>(std::max(packet.channels, 1));
   const size_t frames = packet.samples.size() / channels;  // whole frames inside the packet only
-  for (size_t first = 0; first < frames; first += 2) {
+  // Each pair of frames gives one mixed sample that fills two places of the history. Only the
+  // newest samples that fit are kept, and the history moves once per packet.
+  const size_t pairs = (frames + 1) / 2;
+  const size_t kept_pairs = std::min(pairs, static_cast<size_t>(kHistory / 2));
+  const size_t shift = 2 * kept_pairs;
+  std::move(history_.begin() + shift, history_.end(), history_.begin());
+  float* out = history_.data() + kHistory - shift;
+  for (size_t pair = pairs - kept_pairs; pair < pairs; ++pair) {
+    const size_t first = 2 * pair;
     const size_t count = std::min<size_t>(2, frames - first);
     float sum = 0;
     for (size_t i = first * channels; i < (first + count) * channels; ++i)
       sum += packet.samples[i];
-    const float mixed = sum / static_cast<float>(count * channels);
-    Push(mixed * 2 * static_cast<float>(gain_));
+    const float sample = sum / static_cast<float>(count * channels) * 2 * static_cast<float>(gain_);
+    *out++ = sample;
+    *out++ = sample;
   }
 }
 

@@ -33,7 +33,6 @@ class SpectrumAnalyser {
   const std::array<float, kBands>& DisplayLevels() const { return display_; }
 
  private:
-  void Push(float sample);
   void Smooth();
 
   kiss_fftr_state* fft_ = nullptr;
