@@ -59,10 +59,7 @@ bool ToFloats(const uint8_t* data, size_t bytes, pa_sample_format_t format,
 
 class PulseAudioCapture final : public AudioCapture {
  public:
-  ~PulseAudioCapture() override {
-    Close();
-    Disconnect();
-  }
+  ~PulseAudioCapture() override { Disconnect(); }
 
   bool Open() override {
     Close();
@@ -102,19 +99,28 @@ class PulseAudioCapture final : public AudioCapture {
   }
 
   void SetDefaultDeviceListener(std::function<void()> listener) override {
+    const bool listener_set = static_cast<bool>(listener);
     {
-      std::lock_guard lock(mutex_);
+      // Once this returns, the previous listener is not running and will not be called again.
+      std::lock_guard lock(listener_mutex_);
       listener_ = std::move(listener);
     }
     // Changes are only heard on a connected context; connect now so they are heard before Open.
-    Connect();
+    if (listener_set) Connect();
   }
 
  private:
   // Starts the client thread and connects to the server, once; true when connected.
   bool Connect() {
     std::lock_guard connect_lock(connect_mutex_);
-    if (context_ != nullptr) return true;
+    if (context_ != nullptr) {
+      pa_threaded_mainloop_lock(mainloop_);
+      const bool good = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+      pa_threaded_mainloop_unlock(mainloop_);
+      if (good) return true;
+      // The server went away (or restarted): start over with a new connection.
+      Disconnect();
+    }
     mainloop_ = pa_threaded_mainloop_new();
     if (mainloop_ == nullptr) return false;
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Keyvane");
@@ -143,6 +149,7 @@ class PulseAudioCapture final : public AudioCapture {
   }
 
   void Disconnect() {
+    Close();
     if (mainloop_ != nullptr) pa_threaded_mainloop_stop(mainloop_);
     if (context_ != nullptr) {
       pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -283,12 +290,8 @@ class PulseAudioCapture final : public AudioCapture {
           const std::string sink = info->default_sink_name ? info->default_sink_name : "";
           if (sink == self->known_sink_) return;
           self->known_sink_ = sink;
-          std::function<void()> listener;
-          {
-            std::lock_guard lock(self->mutex_);
-            listener = self->listener_;
-          }
-          if (listener) listener();
+          std::lock_guard lock(self->listener_mutex_);
+          if (self->listener_) self->listener_();
         },
         data);
     if (op != nullptr) pa_operation_unref(op);
@@ -304,7 +307,9 @@ class PulseAudioCapture final : public AudioCapture {
   std::condition_variable available_;
   std::deque<AudioPacket> packets_;
   bool streaming_ = false;
-  std::function<void()> listener_;
+
+  std::mutex listener_mutex_;
+  std::function<void()> listener_;  // guarded by listener_mutex_
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -154,6 +155,47 @@ TEST_F(PulseVisualizerTest, ToneOnTheDefaultSinkStreamsColoursAndSilenceStopsThe
   FramesUntil(
       visualizer, [] { return false; }, milliseconds(300));
   EXPECT_EQ(Firmware().LiveFrames(), frames_at_silence) << "silence was streamed";
+}
+
+TEST_F(PulseVisualizerTest, NewDefaultSinkMovesTheCaptureToIt) {
+  for (const char* program : {kPulseAudio, kPaplay, kPactl, kSox}) {
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not installed";
+  }
+  PulseServer server;
+  ASSERT_TRUE(server.Ready()) << "the sound server did not come up";
+  const auto tone = server.Folder() / "tone.wav";
+  ASSERT_EQ(server.Run(kSox, {"-n", "-r", "48000", "-c", "2", tone.string(), "synth", "3", "sine",
+                              "1000", "vol", "0.5"}),
+            0);
+  Connect(kFamilyA, {0});
+  auto capture = platform::MakeRealBackend<platform::AudioCapture>();
+  std::atomic<int> changes{0};
+  Visualizer visualizer(*capture);  // its end removes the listener below
+  visualizer.SetEnabled(true);
+  capture->SetDefaultDeviceListener([&] {
+    ++changes;
+    visualizer.RequestReopen();
+  });
+  FramesUntil(
+      visualizer, [] { return false; }, milliseconds(200));
+
+  // Headphones plugged in: a second sink becomes the default.
+  ASSERT_EQ(server.Run(kPactl, {"load-module", "module-null-sink", "sink_name=headphones"}), 0);
+  ASSERT_EQ(server.Run(kPactl, {"set-default-sink", "headphones"}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return changes > 0; }, seconds(10)))
+      << "the default sink change was not reported";
+
+  // Sound on the old sink no longer shows; sound on the new one does.
+  auto old_sink = server.Start(kPaplay, {"-d", "vsink", tone.string()});
+  EXPECT_FALSE(FramesUntil(
+      visualizer, [&] { return last_frame_.lit; }, milliseconds(1500)))
+      << "the capture still follows the old sink";
+  old_sink->Wait(seconds(10));
+  auto new_sink = server.Start(kPaplay, {"-d", "headphones", tone.string()});
+  EXPECT_TRUE(FramesUntil(
+      visualizer, [&] { return streamed_ > 0; }, seconds(10)))
+      << "the capture did not move to the new default sink";
+  new_sink->Wait(seconds(10));
 }
 
 }  // namespace
