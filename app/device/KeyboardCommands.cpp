@@ -209,8 +209,11 @@ bool KeyboardCommands::SendLiveFrame(std::span<const uint8_t> table) {
     if (!protocol_.WriteReport({kOut, 0xF0, 0xF4, 0x01})) return false;
     live_started_ = true;
   }
-  return protocol_.WriteChunked(
+  const bool sent = protocol_.WriteChunked(
       {kLiveColourStream, kLiveColourBytes, kColourPause, OutputChannel::Side, true}, table);
+  // A keyboard that stopped taking the stream may have been unplugged: announce it again.
+  if (!sent) live_started_ = false;
+  return sent;
 }
 
 bool KeyboardCommands::SendMusicLevel(uint8_t style, int level) {

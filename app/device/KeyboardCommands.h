@@ -85,9 +85,12 @@ class KeyboardCommands {
   // 440 bytes are sent.
   bool WritePerKeyColours(std::span<const uint8_t> table);
   // One live colour frame, 3 bytes per light position, on the side channel; the first frame of the
-  // process is preceded by the start report. Stops at the first packet that is not taken.
+  // process is preceded by the start report, and so is the first one after a frame that was not
+  // taken (the keyboard may have been plugged again). Stops at the first packet that is not taken.
   bool SendLiveFrame(std::span<const uint8_t> table);
   bool LiveColoursStarted() const { return live_started_; }
+  // The keyboard was plugged again: the next live frame announces the stream first.
+  void RestartLiveColours() { live_started_ = false; }
   // The music level of the keyboard's own visualizer, sent at once; `level` is held to 0..255.
   bool SendMusicLevel(uint8_t style, int level);
 
@@ -103,6 +106,7 @@ class KeyboardCommands {
   int connection_mode_ = 0;
   // Set by a light mode change, taken by the family A light write that sends the mode report.
   std::atomic<bool> light_mode_pending_{false};
-  // Set once the start report of the live colour stream was taken; never cleared.
+  // Set once the start report of the live colour stream was taken; cleared when a frame is not
+  // taken or the keyboard is plugged again.
   std::atomic<bool> live_started_{false};
 };
