@@ -72,13 +72,13 @@ double ThreadCpuSeconds() {
 }
 
 void BM_VisualizerPulseRun(benchmark::State& state) {
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 2};
+  const pa_sample_spec sample_format{PA_SAMPLE_FLOAT32LE, kRate, 2};
   pa_buffer_attr attr{};
   attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
-  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(20'000, &spec));
+  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(20'000, &sample_format));
   int error = 0;
   pa_simple* player = pa_simple_new(nullptr, "visualizer bench", PA_STREAM_PLAYBACK, nullptr,
-                                    "tone", &spec, nullptr, &attr, &error);
+                                    "tone", &sample_format, nullptr, &attr, &error);
   if (player == nullptr) {
     state.SkipWithError("no sound server");
     return;

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "app/light/ColourSchemes.h"
+#include "app/light/FrequencyAnalyser.h"
 #include "app/light/MusicSettings.h"
-#include "app/light/SpectrumAnalyser.h"
 #include "platform/AudioCapture.h"
 
 // The music visualizer: captures what the computer plays, paints it as bars into a 256 x 64
@@ -44,7 +44,7 @@ class Visualizer {
   // call it directly without Start.
   void Frame();
 
-  const SpectrumAnalyser& Analyser() const { return analyser_; }
+  const FrequencyAnalyser& Analyser() const { return analyser_; }
   float Hue() const { return hue_; }
 
  private:
@@ -52,7 +52,7 @@ class Visualizer {
   void Compose();
 
   platform::AudioCapture& capture_;
-  SpectrumAnalyser analyser_;
+  FrequencyAnalyser analyser_;
 
   std::atomic<bool> enabled_{false};
   std::atomic<bool> reopen_requested_{true};

@@ -200,15 +200,15 @@ class PulseAudioCapture final : public AudioCapture {
 
   bool ConnectStreamLocked(const std::string& source) {
     // Float is asked for and the server converts; the format the stream got is checked per packet.
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 2};
-    stream_ = pa_stream_new(context_, "Music visualizer", &spec, nullptr);
+    const pa_sample_spec sample_format{PA_SAMPLE_FLOAT32LE, 48000, 2};
+    stream_ = pa_stream_new(context_, "Music visualizer", &sample_format, nullptr);
     if (stream_ == nullptr) return false;
     pa_stream_set_state_callback(stream_, &OnStreamState, this);
     pa_stream_set_read_callback(stream_, &OnStreamRead, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentUsec, &sample_format));
     {
       std::lock_guard lock(mutex_);
       streaming_ = true;
@@ -250,21 +250,22 @@ class PulseAudioCapture final : public AudioCapture {
   // Runs on the client thread: copies each fragment out, bounded by the fragment's own size.
   static void OnStreamRead(pa_stream* stream, size_t, void* data) {
     auto* self = static_cast<PulseAudioCapture*>(data);
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(stream);
+    const pa_sample_spec* sample_format = pa_stream_get_sample_spec(stream);
     const void* bytes = nullptr;
     size_t size = 0;
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &bytes, &size) == 0) {
       if (size == 0) break;  // nothing more
       AudioPacket packet;
-      packet.channels = spec->channels;
-      packet.sample_rate = static_cast<int>(spec->rate);
+      packet.channels = sample_format->channels;
+      packet.sample_rate = static_cast<int>(sample_format->rate);
       bool usable = true;
       if (bytes == nullptr) {
         // A hole in the stream: that much silence.
         packet.silent = true;
-        packet.samples.assign(size / pa_sample_size(spec), 0.0f);
+        packet.samples.assign(size / pa_sample_size(sample_format), 0.0f);
       } else {
-        usable = ToFloats(static_cast<const uint8_t*>(bytes), size, spec->format, packet.samples);
+        usable = ToFloats(static_cast<const uint8_t*>(bytes), size, sample_format->format,
+                          packet.samples);
       }
       pa_stream_drop(stream);
       // Whole frames only.

@@ -59,7 +59,7 @@ KeyLayout SixRowLayout() {
   return layout;
 }
 
-float Loudest(const std::array<float, SpectrumAnalyser::kBands>& levels) {
+float Loudest(const std::array<float, FrequencyAnalyser::kBands>& levels) {
   return *std::max_element(levels.begin(), levels.end());
 }
 

@@ -1,4 +1,4 @@
-#include "app/light/SpectrumAnalyser.h"
+#include "app/light/FrequencyAnalyser.h"
 
 #include <kiss_fftr.h>
 
@@ -14,7 +14,7 @@ constexpr float kFollowFactor = 1.0f;
 
 }  // namespace
 
-SpectrumAnalyser::SpectrumAnalyser() : fft_(kiss_fftr_alloc(kHistory, 0, nullptr, nullptr)) {
+FrequencyAnalyser::FrequencyAnalyser() : fft_(kiss_fftr_alloc(kHistory, 0, nullptr, nullptr)) {
   for (int k = 0; k < kBands; ++k) {
     // Hann window over the newest half; a rising weight so high notes show as well as low ones.
     window_[k] = static_cast<float>((1 - std::cos(2 * std::numbers::pi * k / kBands)) / 2);
@@ -22,16 +22,16 @@ SpectrumAnalyser::SpectrumAnalyser() : fft_(kiss_fftr_alloc(kHistory, 0, nullptr
   }
 }
 
-SpectrumAnalyser::~SpectrumAnalyser() {
+FrequencyAnalyser::~FrequencyAnalyser() {
   kiss_fftr_free(fft_);
 }
 
-void SpectrumAnalyser::Fall() {
+void FrequencyAnalyser::Fall() {
   for (float& level : levels_)
     level *= kFallPercent / 100;
 }
 
-void SpectrumAnalyser::Take(const platform::AudioPacket& packet) {
+void FrequencyAnalyser::Take(const platform::AudioPacket& packet) {
   const size_t channels = static_cast<size_t>(std::max(packet.channels, 1));
   const size_t frames = packet.samples.size() / channels;  // whole frames inside the packet only
   // Each pair of frames gives one mixed sample that fills two places of the history. Only the
@@ -53,7 +53,7 @@ void SpectrumAnalyser::Take(const platform::AudioPacket& packet) {
   }
 }
 
-void SpectrumAnalyser::Analyse() {
+void FrequencyAnalyser::Analyse() {
   if (fft_ == nullptr) return;
   std::array<kiss_fft_scalar, kHistory> input{};
   for (int i = 0; i < kHistory; ++i)
@@ -84,7 +84,7 @@ void SpectrumAnalyser::Analyse() {
 }
 
 // Centred running mean: the edges average what they have, the middle 2w + 1 values in place.
-void SpectrumAnalyser::Smooth() {
+void FrequencyAnalyser::Smooth() {
   constexpr int w = kSmoothWidth;
   for (int i = 0; i < w; ++i) {
     float low = 0;

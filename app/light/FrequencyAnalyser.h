@@ -8,16 +8,16 @@ struct kiss_fftr_state;
 
 // Turns captured sound into 256 bar levels (0 to 1, low notes on the left) that rise with the sound
 // at once and fall by a fixed share each frame.
-class SpectrumAnalyser {
+class FrequencyAnalyser {
  public:
   static constexpr int kBands = 256;
   static constexpr int kHistory = 512;
   static constexpr int kStartGain = 270;
 
-  SpectrumAnalyser();
-  ~SpectrumAnalyser();
-  SpectrumAnalyser(const SpectrumAnalyser&) = delete;
-  SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
+  FrequencyAnalyser();
+  ~FrequencyAnalyser();
+  FrequencyAnalyser(const FrequencyAnalyser&) = delete;
+  FrequencyAnalyser& operator=(const FrequencyAnalyser&) = delete;
 
   void SetGain(int gain) { gain_ = gain; }
   int Gain() const { return gain_; }
