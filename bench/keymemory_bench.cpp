@@ -62,10 +62,10 @@ ProfileKeys FullProfile() {
       for (int e = 0; e < kMacroEvents; ++e)
         macro.items.push_back({0, i + 1, e % 2 == 0 ? 2 : 3, e, L"", 65 + e / 2, 30});
       keys.macros[i + 1] = macro;
-      row.macro_type = kRecordedMacro;
+      row.macro_type = kKindMacro;
       row.macro_value = i + 1;
     } else {
-      row.macro_type = kSingleKey;
+      row.macro_type = kKindKey;
       row.macro_value = 4 + (i * 7) % 100;
     }
     keys.rows.push_back(row);

@@ -45,8 +45,8 @@ void PlanFamilyA(KeyMemoryPlan& plan, const ProfileKeys& keys, const KeyLayout& 
   std::vector<Download> shortcuts;
   for (const KeyAssignment& row : keys.rows) {
     const int kind = row.macro_type;
-    if (kind == kFactoryFunction) continue;
-    if (kind != kDisabledKey && kind != kSingleKey && kind != kRecordedMacro && kind != kShortcut) {
+    if (kind == kKindFactory) continue;
+    if (kind != kKindDisabled && kind != kKindKey && kind != kKindMacro && kind != kKindShortcut) {
       LeaveOut(plan, row, "this keyboard keeps no assignment of kind " + std::to_string(kind));
       continue;
     }
@@ -57,12 +57,12 @@ void PlanFamilyA(KeyMemoryPlan& plan, const ProfileKeys& keys, const KeyLayout& 
                "the layout gives key " + KeyCodeText(row.key_code) + " no key map position");
       continue;
     }
-    if (kind == kDisabledKey || kind == kSingleKey) {
-      const auto code = static_cast<uint8_t>(kind == kSingleKey ? row.macro_value & 0xFF : 0);
+    if (kind == kKindDisabled || kind == kKindKey) {
+      const auto code = static_cast<uint8_t>(kind == kKindKey ? row.macro_value & 0xFF : 0);
       plan.key_map.push_back({row.key_code, position, code, family_a::kKeyEntry});
       continue;
     }
-    if (kind == kRecordedMacro) {
+    if (kind == kKindMacro) {
       const RecordedMacro* macro = FindMacro(keys, row.macro_value);
       if (!macro) {
         LeaveOut(plan, row, MissingMacro(row));
@@ -98,9 +98,9 @@ void PlanFamilyB(KeyMemoryPlan& plan, const ProfileKeys& keys) {
   int remap_slot = 1;
   for (const KeyAssignment& row : keys.rows) {
     const int kind = row.macro_type;
-    if (kind == kFactoryFunction) continue;
+    if (kind == kKindFactory) continue;
     const auto key = static_cast<uint8_t>(row.key_code & 0xFF);
-    if (kind == kRecordedMacro || kind == kShortcut) {
+    if (kind == kKindMacro || kind == kKindShortcut) {
       if (macro_slot > static_cast<int>(KeyMemoryImage::kMacroSlots)) {
         LeaveOut(plan, row, "all 13 macro slots are taken");
         continue;
@@ -109,7 +109,7 @@ void PlanFamilyB(KeyMemoryPlan& plan, const ProfileKeys& keys) {
       write.target = SlotWrite::Target::Macro;
       write.key_code = row.key_code;
       write.slot = macro_slot;
-      if (kind == kRecordedMacro) {
+      if (kind == kKindMacro) {
         const RecordedMacro* macro = FindMacro(keys, row.macro_value);
         if (!macro) {
           LeaveOut(plan, row, MissingMacro(row));

@@ -59,7 +59,7 @@ class ImportWrites {
     for (KeyAssignment key : file_.keys) {
       key.key_id = 0;
       key.profile = result_.profile;
-      if (key.macro_type == kRecordedMacro && !PointAtLocalMacro(key)) continue;
+      if (key.macro_type == kKindMacro && !PointAtLocalMacro(key)) continue;
       if (key.macro_type == 0 && key.macro_value == 0) continue;  // the key's own function
       if (store.SaveKeyAssignment(key) == 0)
         return Failed("the key " + std::to_string(key.key_code) + " could not be saved");
@@ -138,7 +138,7 @@ ExchangeResult ExportProfileFile(DataStore& store, int profile, int language,
   const ProfileKeys keys = ReadProfileKeys(store, profile, kExchangedLayer);
   document.keys = keys.rows;
   for (const KeyAssignment& key : keys.rows) {
-    if (key.macro_type != kRecordedMacro) continue;
+    if (key.macro_type != kKindMacro) continue;
     const auto macro = keys.macros.find(key.macro_value);
     if (macro == keys.macros.end()) continue;
     document.macros.push_back({macro->second.info, macro->second.items});

@@ -15,7 +15,7 @@ ProfileKeys ReadProfileKeys(DataStore& store, int profile, int fn_layer) {
   ProfileKeys keys;
   store.GetKeyAssignments(profile, fn_layer, keys.rows);
   for (const KeyAssignment& row : keys.rows) {
-    if (row.macro_type != kRecordedMacro || keys.macros.contains(row.macro_value)) continue;
+    if (row.macro_type != kKindMacro || keys.macros.contains(row.macro_value)) continue;
     RecordedMacro macro;
     if (!store.GetMacro(row.macro_value, macro.info)) continue;
     store.GetMacroItems(row.macro_value, macro.items);

@@ -3,21 +3,11 @@
 #include <map>
 #include <vector>
 
+#include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyEvent.h"
 #include "app/store/StoreRecords.h"
 
 class DataStore;
-
-// The kinds of key assignment (the macro_type column).
-enum AssignmentKind {
-  kFactoryFunction = 0,
-  kDisabledKey = 1,
-  kSingleKey = 2,
-  kRecordedMacro = 3,
-  kMouseButton = 5,
-  kShortcut = 7,
-  kHighCodeKey = 12,
-};
 
 // Macro item types that are key events.
 constexpr int kKeyDownItem = 2;

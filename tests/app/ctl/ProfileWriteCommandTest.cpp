@@ -25,10 +25,10 @@ void StoreProfile(const ScratchFolder& home, const std::wstring& model, int macr
     int key_code;
     int kind;
     int value;
-  } rows[] = {{0x3A, kRecordedMacro, macro},
-              {0x04, kShortcut, 2},
-              {0x05, kSingleKey, 0x06},
-              {0x29, kDisabledKey, 1}};
+  } rows[] = {{0x3A, kKindMacro, macro},
+              {0x04, kKindShortcut, 2},
+              {0x05, kKindKey, 0x06},
+              {0x29, kKindDisabled, 1}};
   for (const auto& row : rows) {
     KeyAssignment record;
     record.profile = 1;

@@ -110,7 +110,7 @@ class KeyMemoryWriterTest : public ProtocolFixture {
 
 TEST_F(KeyMemoryWriterTest, FamilyAFortyItemMacroGoesInThreeReports) {
   Connect(kFamilyA, {0});
-  Assign(0x04, kRecordedMacro, AddMacro(40));
+  Assign(0x04, kKindMacro, AddMacro(40));
   const auto result = Write();
   ASSERT_EQ(result.outcome, KeyMemoryOutcome::Written) << DescribeKeyMemoryResult(result);
 
@@ -153,7 +153,7 @@ class FamilyAReportCountTest : public KeyMemoryWriterTest,
 TEST_P(FamilyAReportCountTest, EveryByteOfTheBodyIsSent) {
   const ReportCountCase& c = GetParam();
   Connect(kFamilyA, {0});
-  Assign(0x04, kRecordedMacro, AddMacro(c.items));
+  Assign(0x04, kKindMacro, AddMacro(c.items));
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   const auto uploads = Writes(kMacroUpload);
   ASSERT_EQ(uploads.size(), c.reports);
@@ -175,7 +175,7 @@ TEST_F(KeyMemoryWriterTest, FamilyAEveryMacroSizeRoundTrips) {
   Connect(kFamilyA, {0});
   for (int items = 1; items <= family_a::kMaxMacroItems; ++items) {
     NextProfile();
-    Assign(0x05, kRecordedMacro, AddMacro(items, items, items * 7));
+    Assign(0x05, kKindMacro, AddMacro(items, items, items * 7));
     ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written) << items;
     const auto expected = ExpectedImage(Plan());
     ASSERT_EQ(Firmware().ReadKeyMemory().uploads.at(0), expected.uploads.at(0)) << items;
@@ -189,8 +189,8 @@ TEST_F(KeyMemoryWriterTest, FamilyAEveryMacroSizeRoundTrips) {
 
 TEST_F(KeyMemoryWriterTest, FamilyAMacroTooLongIsRefusedWhole) {
   Connect(kFamilyA, {0});
-  Assign(0x04, kSingleKey, 0x05);
-  Assign(0x06, kRecordedMacro, AddMacro(256));
+  Assign(0x04, kKindKey, 0x05);
+  Assign(0x06, kKindMacro, AddMacro(256));
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::Refused);
   EXPECT_NE(result.message.find("\"Macro 1\" on key 0x06 has 256 items"), std::string::npos)
@@ -201,9 +201,9 @@ TEST_F(KeyMemoryWriterTest, FamilyAMacroTooLongIsRefusedWhole) {
 
 TEST_F(KeyMemoryWriterTest, FamilyAKeysAndDisabledKeys) {
   Connect(kFamilyA, {0});
-  Assign(0x29, kDisabledKey, 1);
-  Assign(0x04, kSingleKey, 0xE9);
-  Assign(0x05, kMouseButton, 1);  // a family A keyboard keeps no mouse buttons
+  Assign(0x29, kKindDisabled, 1);
+  Assign(0x04, kKindKey, 0xE9);
+  Assign(0x05, kKindMouseButton, 1);  // a family A keyboard keeps no mouse buttons
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::Written);
   EXPECT_EQ(Firmware().KeyMapEntry(PositionOf(0x29)), (std::array<uint8_t, 2>{0x00, 0x20}));
@@ -217,9 +217,9 @@ TEST_F(KeyMemoryWriterTest, FamilyAKeysAndDisabledKeys) {
 
 TEST_F(KeyMemoryWriterTest, FamilyAKeysWithoutAPositionAreLeftOut) {
   Connect(kFamilyA, {0});
-  Assign(0x72, kSingleKey, 0x05);  // position 120: beyond the key map
-  Assign(0xC0, kDisabledKey, 1);   // not in the layout
-  Assign(0x73, kRecordedMacro, AddMacro(4));
+  Assign(0x72, kKindKey, 0x05);    // position 120: beyond the key map
+  Assign(0xC0, kKindDisabled, 1);  // not in the layout
+  Assign(0x73, kKindMacro, AddMacro(4));
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::Written);
   ASSERT_EQ(result.left_out.size(), 3u);
@@ -233,7 +233,7 @@ TEST_F(KeyMemoryWriterTest, FamilyAKeysWithoutAPositionAreLeftOut) {
   // With no layout at all, no key has a position: nothing lands on position 0.
   NextProfile();
   layout_ = KeyLayout();
-  Assign(0x04, kSingleKey, 0x05);
+  Assign(0x04, kKindKey, 0x05);
   const auto empty = Write();
   EXPECT_EQ(empty.left_out.size(), 1u);
   EXPECT_EQ(Firmware().KeyMapEntry(0), (std::array<uint8_t, 2>{0x00, 0x00}));
@@ -241,8 +241,8 @@ TEST_F(KeyMemoryWriterTest, FamilyAKeysWithoutAPositionAreLeftOut) {
 
 TEST_F(KeyMemoryWriterTest, FamilyAShortcutsFollowTheRecordedMacros) {
   Connect(kFamilyA, {0});
-  Assign(0x04, kShortcut, 13);
-  Assign(0x05, kRecordedMacro, AddMacro(2, 0));
+  Assign(0x04, kKindShortcut, 13);
+  Assign(0x05, kKindMacro, AddMacro(2, 0));
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   const auto uploads = Writes(kMacroUpload);
   ASSERT_EQ(uploads.size(), 2u);
@@ -259,9 +259,9 @@ TEST_F(KeyMemoryWriterTest, FamilyAShortcutsFollowTheRecordedMacros) {
 
 TEST_F(KeyMemoryWriterTest, FamilyAStopsTheDownloadsAtAMacroNotTaken) {
   Connect(kFamilyA, {0});
-  Assign(0x04, kRecordedMacro, AddMacro(2));
-  Assign(0x05, kRecordedMacro, AddMacro(2));
-  Assign(0x06, kShortcut, 1);
+  Assign(0x04, kKindMacro, AddMacro(2));
+  Assign(0x05, kKindMacro, AddMacro(2));
+  Assign(0x06, kKindShortcut, 1);
   Firmware().FailWrites(2, 2);  // the second macro's report and its retry
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::PartlyWritten);
@@ -277,15 +277,15 @@ TEST_F(KeyMemoryWriterTest, FamilyAStopsTheDownloadsAtAMacroNotTaken) {
 
 TEST_F(KeyMemoryWriterTest, FamilyBDisabledKeyAloneFreesEveryMacroSlot) {
   Connect(kFamilyB, {0});
-  Assign(0x04, kRecordedMacro, AddMacro(6));
-  Assign(0x05, kShortcut, 2);
-  Assign(0x06, kSingleKey, 0x07);
-  Assign(0x08, kDisabledKey, 1);
+  Assign(0x04, kKindMacro, AddMacro(6));
+  Assign(0x05, kKindShortcut, 2);
+  Assign(0x06, kKindKey, 0x07);
+  Assign(0x08, kKindDisabled, 1);
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   ASSERT_EQ(Firmware().GetMacroSlot(2).key, 0x05);
 
   NextProfile();
-  Assign(0x29, kDisabledKey, 1);
+  Assign(0x29, kKindDisabled, 1);
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   for (int slot = 1; slot <= 13; ++slot)
     EXPECT_EQ(Firmware().GetMacroSlot(slot).key, 0) << slot;
@@ -301,7 +301,7 @@ TEST_F(KeyMemoryWriterTest, FamilyBDisabledKeyAloneFreesEveryMacroSlot) {
 
 TEST_F(KeyMemoryWriterTest, FamilyBDisabledKeyOnAFreshKeyboardTakesItsPauses) {
   Connect(kFamilyB, {0});
-  Assign(0x29, kDisabledKey, 1);
+  Assign(0x29, kKindDisabled, 1);
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   const auto reports = Firmware().Reports();
   ASSERT_EQ(reports.size(), 6u);
@@ -319,7 +319,7 @@ TEST_F(KeyMemoryWriterTest, FamilyBMacroSlotHoldsLoopsAndDelays) {
                  {0, 7, kKeyUpItem, 1, L"A", kVirtualKeyA, 3200},
                  {0, 7, kKeyDownItem, 2, L"B", kVirtualKeyA + 1, 5}};
   keys_.macros[7] = macro;
-  Assign(0x2C, kRecordedMacro, 7);
+  Assign(0x2C, kKindMacro, 7);
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
   const auto slot = Firmware().GetMacroSlot(1);
   EXPECT_EQ(slot.key, 0x2C);
@@ -333,7 +333,7 @@ TEST_F(KeyMemoryWriterTest, FamilyBEveryMacroSizeRoundTrips) {
   Connect(kFamilyB, {0});
   for (int events = 1; events <= static_cast<int>(family_b::kMaxEvents); ++events) {
     NextProfile();
-    Assign(0x05, kRecordedMacro, AddMacro(events, events, events * 37));
+    Assign(0x05, kKindMacro, AddMacro(events, events, events * 37));
     ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written) << events;
     ASSERT_EQ(Firmware().ReadKeyMemory().macro_slots, ExpectedImage(Plan()).macro_slots) << events;
     const auto memory = Memory();
@@ -343,7 +343,7 @@ TEST_F(KeyMemoryWriterTest, FamilyBEveryMacroSizeRoundTrips) {
   }
   // One event more than a slot holds: refused, never cut short.
   NextProfile();
-  Assign(0x05, kRecordedMacro, AddMacro(static_cast<int>(family_b::kMaxEvents) + 1));
+  Assign(0x05, kKindMacro, AddMacro(static_cast<int>(family_b::kMaxEvents) + 1));
   const auto refused = Write();
   EXPECT_EQ(refused.outcome, KeyMemoryOutcome::Refused);
   EXPECT_NE(refused.message.find("83 key events"), std::string::npos) << refused.message;
@@ -353,9 +353,9 @@ TEST_F(KeyMemoryWriterTest, FamilyBEveryMacroSizeRoundTrips) {
 TEST_F(KeyMemoryWriterTest, FamilyBSaysWhichAssignmentsDidNotFit) {
   Connect(kFamilyB, {0});
   for (int i = 0; i < 15; ++i)
-    Assign(0x04 + i, i % 2 == 0 ? kShortcut : kRecordedMacro, i % 2 == 0 ? 1 : AddMacro(2));
+    Assign(0x04 + i, i % 2 == 0 ? kKindShortcut : kKindMacro, i % 2 == 0 ? 1 : AddMacro(2));
   for (int i = 0; i < 12; ++i)
-    Assign(0x20 + i, kSingleKey, 0x04 + i);
+    Assign(0x20 + i, kKindKey, 0x04 + i);
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::Written);
   ASSERT_EQ(result.left_out.size(), 4u);
@@ -374,12 +374,12 @@ TEST_F(KeyMemoryWriterTest, FamilyBSaysWhichAssignmentsDidNotFit) {
 
 TEST_F(KeyMemoryWriterTest, FamilyBUnreadSlotTableFreesEverySlot) {
   Connect(kFamilyB, {0});
-  Assign(0x04, kRecordedMacro, AddMacro(4));
-  Assign(0x05, kSingleKey, 0x06);
+  Assign(0x04, kKindMacro, AddMacro(4));
+  Assign(0x05, kKindKey, 0x06);
   ASSERT_EQ(Write().outcome, KeyMemoryOutcome::Written);
 
   NextProfile();
-  Assign(0x07, kSingleKey, 0x08);
+  Assign(0x07, kKindKey, 0x08);
   Firmware().FailFeatures(1, 5);  // the table request and its four answers
   const auto result = Write();
   EXPECT_FALSE(result.slot_table_read);
@@ -399,9 +399,9 @@ class KeysWithNothingToPlayTest : public KeyMemoryWriterTest,
 TEST_P(KeysWithNothingToPlayTest, AreLeftOut) {
   const int device_type = GetParam();
   Connect(device_type, {0});
-  Assign(0x04, kRecordedMacro, 99);
-  Assign(0x05, kShortcut, 16);
-  Assign(0x06, kShortcut, 15);
+  Assign(0x04, kKindMacro, 99);
+  Assign(0x05, kKindShortcut, 16);
+  Assign(0x06, kKindShortcut, 15);
   const auto result = Write();
   EXPECT_EQ(result.outcome, KeyMemoryOutcome::Written);
   ASSERT_EQ(result.left_out.size(), 2u);
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Families, KeysWithNothingToPlayTest, testing::Values(kF
 
 TEST_F(KeyMemoryWriterTest, NothingIsSentWithoutAKeyboardOrForOtherFamilies) {
   Connect(kFamilyB, {0});
-  Assign(0x04, kSingleKey, 0x05);
+  Assign(0x04, kKindKey, 0x05);
   link_.Close();
   EXPECT_EQ(Write().outcome, KeyMemoryOutcome::NoKeyboard);
   commands_.SetKeyboard(300, 0);
@@ -442,11 +442,11 @@ TEST_F(KeyMemoryWriterTest, WritesAStoredProfileInOneCall) {
   KeyAssignment row;
   row.profile = 2;
   row.key_code = 0x3A;
-  row.macro_type = kRecordedMacro;
+  row.macro_type = kKindMacro;
   row.macro_value = macro;
   ASSERT_GT(store.SaveKeyAssignment(row), 0);
   row.key_code = 0x3B;
-  row.macro_type = kDisabledKey;
+  row.macro_type = kKindDisabled;
   row.macro_value = 1;
   ASSERT_GT(store.SaveKeyAssignment(row), 0);
 

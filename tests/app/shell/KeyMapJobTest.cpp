@@ -30,7 +30,7 @@ class KeyMapJobTest : public ProtocolFixture {
     KeyAssignment row;
     row.profile = 2;
     row.key_code = kRemappedKey;
-    row.macro_type = kSingleKey;
+    row.macro_type = kKindKey;
     row.macro_value = 0x05;  // B
     EXPECT_GT(store_.SaveKeyAssignment(row), 0);
   }
