@@ -26,6 +26,7 @@
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/MainWindowBackends.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
@@ -109,7 +110,7 @@ class SteppedKeyboardDlg : public KeyboardDlg {
   void StartWorker() override {}
 };
 
-class KeyAssignmentPageTest : public testing::Test {
+class KeyAssignmentPageTest : public testing::Test, protected MainWindowBackends {
  protected:
   KeyAssignmentPageTest() {
     SetCurrentLanguage(kLanguageEnglish);
@@ -187,19 +188,6 @@ class KeyAssignmentPageTest : public testing::Test {
     return {};
   }
 
-  ScratchFolder scratch_;
-  std::shared_ptr<platform::FakeFolders> folders_ =
-      std::make_shared<platform::FakeFolders>(scratch_.Path());
-  platform::ScopedBackend<platform::Folders> installed_folders_{folders_};
-  platform::ScopedBackend<platform::Settings> settings_{std::make_shared<platform::FakeSettings>()};
-  platform::ScopedBackend<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
-  platform::ScopedBackend<platform::Timers> timers_{std::make_shared<platform::FakeTimers>()};
-  platform::ScopedBackend<platform::Tray> tray_{std::make_shared<platform::FakeTray>()};
-  std::shared_ptr<platform::FakeHidBus> bus_ = std::make_shared<platform::FakeHidBus>();
-  platform::ScopedBackend<platform::Hid> hid_{bus_};
-  sim::SimulatedKeyboard keyboard_{bus_};
-  platform::ScopedBackend<platform::Windows> windows_{
-      std::make_shared<platform::HeadlessWindows>()};
   std::unique_ptr<KeyboardDlg> dialog_;
   LumoUI::KeyboardCtrl* view_ = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/MainWindowBackends.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
@@ -108,7 +109,7 @@ void CollectIds(std::vector<LumoUI::MControl*>& list, bool in_panel,
   }
 }
 
-class KeyboardDlgTest : public testing::Test {
+class KeyboardDlgTest : public testing::Test, protected MainWindowBackends {
  protected:
   KeyboardDlgTest() {
     folders_->SetProgramFolder(std::filesystem::path(KEYVANE_BINARY_DIR) / "bin");
@@ -143,19 +144,6 @@ class KeyboardDlgTest : public testing::Test {
     Headless().PumpUntilIdle();
   }
 
-  ScratchFolder scratch_;
-  std::shared_ptr<platform::FakeFolders> folders_ =
-      std::make_shared<platform::FakeFolders>(scratch_.Path());
-  platform::ScopedBackend<platform::Folders> installed_folders_{folders_};
-  platform::ScopedBackend<platform::Settings> settings_{std::make_shared<platform::FakeSettings>()};
-  platform::ScopedBackend<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
-  platform::ScopedBackend<platform::Timers> timers_{std::make_shared<platform::FakeTimers>()};
-  platform::ScopedBackend<platform::Tray> tray_{std::make_shared<platform::FakeTray>()};
-  std::shared_ptr<platform::FakeHidBus> bus_ = std::make_shared<platform::FakeHidBus>();
-  platform::ScopedBackend<platform::Hid> hid_{bus_};
-  sim::SimulatedKeyboard keyboard_{bus_};
-  platform::ScopedBackend<platform::Windows> windows_{
-      std::make_shared<platform::HeadlessWindows>()};
   SteppedKeyboardDlg dialog_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/fake/FakeTray.h"
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/support/MainWindowBackends.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
@@ -48,7 +49,7 @@ class SteppedKeyboardDlg : public KeyboardDlg {
   void RunKeyboardJob(int) override {}
 };
 
-class PresenceWindowTest : public testing::Test {
+class PresenceWindowTest : public testing::Test, protected MainWindowBackends {
  protected:
   PresenceWindowTest() {
     folders_->SetProgramFolder(std::filesystem::path(KEYVANE_BINARY_DIR) / "bin");
@@ -117,19 +118,6 @@ class PresenceWindowTest : public testing::Test {
            dialog_.current_page == PageId::kHome;
   }
 
-  ScratchFolder scratch_;
-  std::shared_ptr<platform::FakeFolders> folders_ =
-      std::make_shared<platform::FakeFolders>(scratch_.Path());
-  platform::ScopedBackend<platform::Folders> installed_folders_{folders_};
-  platform::ScopedBackend<platform::Settings> settings_{std::make_shared<platform::FakeSettings>()};
-  platform::ScopedBackend<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
-  platform::ScopedBackend<platform::Timers> timers_{std::make_shared<platform::FakeTimers>()};
-  platform::ScopedBackend<platform::Tray> tray_{std::make_shared<platform::FakeTray>()};
-  std::shared_ptr<platform::FakeHidBus> bus_ = std::make_shared<platform::FakeHidBus>();
-  platform::ScopedBackend<platform::Hid> hid_{bus_};
-  sim::SimulatedKeyboard keyboard_{bus_};
-  platform::ScopedBackend<platform::Windows> windows_{
-      std::make_shared<platform::HeadlessWindows>()};
   SteppedKeyboardDlg dialog_;
 };
 
