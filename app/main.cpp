@@ -6,9 +6,15 @@
 
 #include "app/shell/InstanceActivation.h"
 #include "app/shell/KeyboardDlg.h"
+#include "app/shell/MainWindowIds.h"
 #include "app/shell/SimulatorControl.h"
 #include "app/shell/Startup.h"
+#include "app/vhid/AssignedKeys.h"
+#include "app/vhid/ExitSignals.h"
+#include "platform/Backend.h"
 #include "platform/Text.h"
+#include "platform/Windows.h"
+#include "platform/fake/FakeVirtualInput.h"
 #include "sim/SimulatedKeyboard.h"
 
 namespace {
@@ -32,6 +38,8 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread starts, so that only the signal watcher takes them.
+  BlockExitSignals();
   bool simulate = false;
   std::vector<int> simulated_modes;
   for (int i = 1; i < argc; ++i) {
@@ -80,13 +88,23 @@ int main(int argc, char** argv) {
         keyboard.UnplugMode(mode);
     });
     Say("simulated keyboard plugged in");
+    // Assigned keys are answered through a recording virtual device: the simulated keyboard has
+    // no event nodes to hold back.
+    platform::Install<platform::VirtualInput>(std::make_shared<platform::FakeVirtualInput>());
   }
   KeyboardDlg dialog;
   if (!dialog.CreateMainWindow()) {
     Say("the main window could not be made (is there a display?)");
     return 1;
   }
-  const int result = dialog.RunMainWindow();
+  const platform::WindowId window = dialog.GetSafeHwnd();
+  WatchExitSignals([] { AssignedKeys::Instance().ReleaseEverything(); },
+                   [window](int) {
+                     platform::Get<platform::Windows>().Post(window, MainWindowMessage::kExit, 0,
+                                                             MainWindowMessage::kExitConfirmation);
+                   });
+  int result = dialog.RunMainWindow();
+  if (const int signal = ExitSignalReceived()) result = 128 + signal;
   // A job hung in a transfer cannot be waited for: end at once, as the exit path promises.
   if (!dialog.WorkerStoppedInTime()) std::_Exit(result);
   return result;

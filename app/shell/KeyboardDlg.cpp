@@ -20,11 +20,14 @@
 #include "app/shell/StoredExitMode.h"
 #include "app/shell/TrayMenu.h"
 #include "app/store/DataStore.h"
+#include "app/vhid/AssignedKeys.h"
+#include "app/vhid/StartAssignedKeys.h"
 #include "platform/Backend.h"
 #include "platform/Folders.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "platform/Tray.h"
+#include "platform/VirtualInput.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
 #include "ui/widgets/MButton.h"
@@ -141,6 +144,7 @@ KeyboardDlg::~KeyboardDlg() {
   // The worker calls into this window: it must end before any member does.
   if (worker_.IsRunning()) worker_.Stop();
   worker_.Join();
+  if (assigned_keys_tried_) AssignedKeys::Instance().Stop();
 }
 
 void KeyboardDlg::AddPage(std::unique_ptr<MainWindowPage> page) {
@@ -159,6 +163,7 @@ bool KeyboardDlg::CreateMainWindow() {
 
 int KeyboardDlg::RunMainWindow() {
   ShowModal(platform::SW_SHOW);
+  if (fatal_exit_code_ != 0) return fatal_exit_code_;
   return exit_requested_ ? 0 : 1;
 }
 
@@ -454,6 +459,28 @@ void KeyboardDlg::ShowWorkingState(int connection_mode) {
   InvalidateRect(nullptr);
   worker_.Queue(kJobFirmwareCheck);
   worker_.Queue(kJobReloadPages);
+  CarryOutAssignments(connection_mode);
+}
+
+void KeyboardDlg::CarryOutAssignments(int connection_mode) {
+  platform::FilterKeyboard keyboard;
+  for (const KeyboardModel& model : models_)
+    for (const auto& mode : model.modes)
+      if (model.device_type == device_type_ && mode.value == connection_mode)
+        keyboard = {static_cast<uint16_t>(mode.vid), static_cast<uint16_t>(mode.pid)};
+  const int profile = DataStore::Instance().GetActiveProfile();
+  AssignedKeys& keys = AssignedKeys::Instance();
+  // Access is asked for once; later the keyboard's nodes are only taken anew (plugged again).
+  if (assigned_keys_tried_) {
+    if (keys.Started()) keys.Start(keyboard, profile);
+    return;
+  }
+  assigned_keys_tried_ = true;
+  if (StartAssignedKeys(keys, platform::Get<platform::VirtualInput>(), GetSafeHwnd(), models_,
+                        keyboard, profile) == AssignedKeysStart::Fatal) {
+    fatal_exit_code_ = kVirtualDeviceExitCode;
+    ExitApplication();
+  }
 }
 
 void KeyboardDlg::ShowConnectionPicture(int connection_mode) {
@@ -552,6 +579,8 @@ void KeyboardDlg::ExitApplication() {
 void KeyboardDlg::Close() {
   if (closed_) return;
   closed_ = true;
+  // No key stays pressed and the keyboard is let go, whichever way the program ends.
+  if (assigned_keys_tried_) AssignedKeys::Instance().Stop();
   if (worker_.IsRunning()) worker_stopped_in_time_ = worker_.Stop(CThreadBasic::kStopWait);
   if (tray_added_) platform::Get<platform::Tray>().Remove();
   tray_added_ = false;

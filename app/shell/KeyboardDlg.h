@@ -136,6 +136,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void ApplyDeviceState();
   void MarkConnectedModels(const std::vector<int>& device_types);
   void ShowWorkingState(int connection_mode);
+  // Starts carrying out the active profile's assignments on the computer for the keyboard found.
+  void CarryOutAssignments(int connection_mode);
   void ShowNoDeviceState();
   void ShowConnectionPicture(int connection_mode);
   // Shows the page under tab item `item_id`, whether or not its tab was selected already.
@@ -163,5 +165,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   bool exit_requested_ = false;
   bool worker_stopped_in_time_ = true;
   bool closed_ = false;
+  bool assigned_keys_tried_ = false;
+  int fatal_exit_code_ = 0;  // set when the program must end with an error
   MainWindowWorker worker_{*this};
 };

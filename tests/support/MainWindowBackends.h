@@ -9,6 +9,7 @@
 #include "platform/fake/FakeSettings.h"
 #include "platform/fake/FakeTimers.h"
 #include "platform/fake/FakeTray.h"
+#include "platform/fake/FakeVirtualInput.h"
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/support/ScratchFolder.h"
@@ -25,6 +26,9 @@ struct MainWindowBackends {
   platform::ScopedBackend<platform::Clock> clock_{std::make_shared<platform::FakeClock>()};
   platform::ScopedBackend<platform::Timers> timers_{std::make_shared<platform::FakeTimers>()};
   platform::ScopedBackend<platform::Tray> tray_{std::make_shared<platform::FakeTray>()};
+  std::shared_ptr<platform::FakeVirtualInput> virtual_input_ =
+      std::make_shared<platform::FakeVirtualInput>();
+  platform::ScopedBackend<platform::VirtualInput> installed_virtual_input_{virtual_input_};
   std::shared_ptr<platform::FakeHidBus> bus_ = std::make_shared<platform::FakeHidBus>();
   platform::ScopedBackend<platform::Hid> hid_{bus_};
   sim::SimulatedKeyboard keyboard_{bus_};

@@ -13,6 +13,9 @@ namespace platform {
 struct FilterKeyEvent {
   uint16_t key_code = 0;  // HID keyboard usage
   bool pressed = false;
+  // The panic chord was typed: the filter has let the keyboard go and released every key of the
+  // virtual device; no key code comes with it.
+  bool panic = false;
 };
 
 // The keyboard the filter sits on, by its USB identity.

@@ -1,0 +1,76 @@
+#include "app/vhid/StartAssignedKeys.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/shell/CUIMessageBox.h"
+#include "app/shell/LanguageText.h"
+#include "app/vhid/AssignedKeys.h"
+#include "app/vhid/DriverAccess.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Texts of the access offer and of the fatal failure.
+constexpr int kInstallTitle = 960;   // "Install Driver"
+constexpr int kAccessMissing = 961;  // what cannot be used follows
+constexpr int kOfferInstall = 962;   // the question
+constexpr int kInstallFailed = 963;  // "InstallDriver Error!"
+constexpr int kProgramWillEnd = 964;
+
+std::string Lines(const std::vector<std::string>& problems) {
+  std::string lines;
+  for (const std::string& problem : problems)
+    lines += "\n  " + problem;
+  return lines;
+}
+
+}  // namespace
+
+AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& device,
+                                    platform::WindowId owner,
+                                    const std::vector<KeyboardModel>& models,
+                                    const platform::FilterKeyboard& keyboard, int profile) {
+  if (keys.Start(keyboard, profile)) return AssignedKeysStart::Running;
+  std::vector<std::string> problems = device.AccessProblems();
+  if (problems.empty()) problems.push_back("the keyboard's event nodes cannot be held");
+  std::printf("Keyvane: assigned keys are carried out by the keyboard only; missing access:%s\n",
+              Lines(problems).c_str());
+
+  static bool offered = false;
+  const auto pkexec = FindPkexec();
+  if (!pkexec) {
+    std::printf("Keyvane: to give access, run: %s\n", ManualInstallCommand(models).c_str());
+    return AssignedKeysStart::WithoutThem;
+  }
+  if (offered) return AssignedKeysStart::WithoutThem;
+  offered = true;
+  const std::wstring message =
+      Text(kAccessMissing) + platform::FromUtf8(Lines(problems)) + L"\n" + Text(kOfferInstall);
+  if (ShowMessageBox(owner, Text(kInstallTitle), message, CUIMessageBox::kTwoButtons) != 1)
+    return AssignedKeysStart::WithoutThem;
+
+  const bool script_ran = RunAccessScript(*pkexec, models);
+  if (!script_ran) {
+    std::printf("Keyvane: the access script did not run to its end; to give access, run: %s\n",
+                ManualInstallCommand(models).c_str());
+    return AssignedKeysStart::WithoutThem;
+  }
+  if (WaitForVirtualDevice(device, kVirtualDeviceWait) && keys.Start(keyboard, profile))
+    return AssignedKeysStart::Running;
+  if (device.IsInstalled()) {
+    // The device is there; only the keyboard's nodes are not: nothing to end the program for.
+    std::printf("Keyvane: the keyboard's keys cannot be held back:%s\n",
+                Lines(device.AccessProblems()).c_str());
+    return AssignedKeysStart::WithoutThem;
+  }
+  problems = device.AccessProblems();
+  std::fprintf(stderr,
+               "Keyvane: the virtual input device cannot be used after installing access:%s\n",
+               Lines(problems).c_str());
+  ShowMessageBox(
+      owner, Text(kInstallTitle),
+      Text(kInstallFailed) + platform::FromUtf8(Lines(problems)) + L"\n" + Text(kProgramWillEnd),
+      CUIMessageBox::kOneButton);
+  return AssignedKeysStart::Fatal;
+}
