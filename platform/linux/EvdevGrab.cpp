@@ -196,7 +196,26 @@ void EvdevGrab::Run() {
       }
       for (ssize_t e = 0; e < got / static_cast<ssize_t>(sizeof(input_event)); ++e)
         Handle(*nodes_[i], events[e]);
+      if (ending_) {
+        LetGo();
+        return;
+      }
     }
+  }
+}
+
+// Releases what the pass-through devices hold and ungrabs the nodes: from now on the keyboard
+// reaches everyone directly.
+void EvdevGrab::LetGo() {
+  for (const auto& node : nodes_) {
+    bool changed = false;
+    for (int code = 0; code < KEY_CNT; ++code) {
+      if (!node->passed_down[code]) continue;
+      node->Pass({{}, EV_KEY, static_cast<uint16_t>(code), 0});
+      changed = true;
+    }
+    if (changed) node->Pass({{}, EV_SYN, SYN_REPORT, 0});
+    if (node->fd >= 0) ioctl(node->fd, EVIOCGRAB, 0);
   }
 }
 

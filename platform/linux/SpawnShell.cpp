@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -22,10 +23,19 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
   for (auto& a : args)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The program may block signals for a thread of its own to take; what it starts must not
+  // inherit that.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
   const int error =
-      search_path ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                  : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+      search_path ? posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ)
+                  : posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   return error == 0 ? pid : -1;
 }
 

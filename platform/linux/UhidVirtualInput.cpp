@@ -21,6 +21,7 @@
 #include "platform/linux/EvdevGrab.h"
 #include "platform/linux/EvdevNodes.h"
 #include "platform/linux/KeyCodeTables.h"
+#include "platform/linux/PanicChord.h"
 
 namespace platform {
 namespace {
@@ -171,6 +172,10 @@ class UhidVirtualInput final : public VirtualInput {
   // Auto-repeats of a held-back key are swallowed without a report.
   bool Intercept(const input_event& event) {
     std::lock_guard lock(filter_mutex_);
+    if (panic_chord_.Feed(event.code, event.value)) {
+      Panic();
+      return true;  // the key that completes the chord goes nowhere
+    }
     const auto found = usage_of_key_.find(event.code);
     if (found == usage_of_key_.end()) return false;
     if (event.value != 2) {
@@ -178,6 +183,22 @@ class UhidVirtualInput final : public VirtualInput {
       filter_changed_.notify_all();
     }
     return true;
+  }
+
+  // The panic chord: every key of the virtual device is released and the grab lets the keyboard
+  // go, on the grab's own thread, so it works whatever the program's other threads are doing.
+  // The program hears of it through a panic event.
+  void Panic() {
+    usage_of_key_.clear();
+    if (grab_) grab_->EndFromFilter();
+    {
+      std::lock_guard device_lock(device_mutex_);
+      if (fd_ >= 0) ReleaseAllLocked();
+    }
+    FilterKeyEvent event;
+    event.panic = true;
+    events_.push_back(event);
+    filter_changed_.notify_all();
   }
 
   bool OpenDeviceLocked() {
@@ -255,6 +276,7 @@ class UhidVirtualInput final : public VirtualInput {
   std::unique_ptr<EvdevGrab> grab_;
   std::string filter_problem_;
   std::deque<FilterKeyEvent> events_;
+  PanicChord panic_chord_;
 };
 
 }  // namespace

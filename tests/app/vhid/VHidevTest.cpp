@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #include "platform/fake/FakeVirtualInput.h"
 
@@ -87,6 +89,51 @@ TEST_F(VHidevTest, WritesFailWhileTheDeviceIsMissing) {
   device_.SetInstalled(true);
   EXPECT_TRUE(vhidev_.Reopen());
   EXPECT_TRUE(vhidev_.IsPresent());
+}
+
+}  // namespace
+
+namespace {
+
+// A device that notes whether a reopen ever overlapped a write.
+class OverlapDevice final : public platform::VirtualInput {
+ public:
+  bool IsInstalled() override { return Inside(); }
+  bool WriteReport(std::span<const uint8_t>) override { return Inside(); }
+  bool Overlapped() const { return overlapped_; }
+
+  bool Install() override { return true; }
+  std::vector<std::string> AccessProblems() override { return {}; }
+  bool ReleaseAll() override { return true; }
+  bool SetFilterTable(std::span<const uint16_t>) override { return true; }
+  bool StartFilter(const platform::FilterKeyboard&) override { return true; }
+  void StopFilter() override {}
+  std::optional<platform::FilterKeyEvent> WaitFilterEvent(std::chrono::milliseconds) override {
+    return std::nullopt;
+  }
+
+ private:
+  bool Inside() {
+    if (inside_.fetch_add(1) != 0) overlapped_ = true;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    inside_.fetch_sub(1);
+    return true;
+  }
+  std::atomic<int> inside_{0};
+  std::atomic<bool> overlapped_{false};
+};
+
+TEST(VHidevLockTest, ReopenNeverOverlapsAWrite) {
+  OverlapDevice device;
+  VHidev vhidev(&device);
+  std::thread reopening([&] {
+    for (int i = 0; i < 200; ++i)
+      vhidev.Reopen();
+  });
+  for (int i = 0; i < 200; ++i)
+    vhidev.SetKeyboardUsage(4, i % 2 == 0);
+  reopening.join();
+  EXPECT_FALSE(device.Overlapped()) << "the device was reopened while a report was written";
 }
 
 }  // namespace
