@@ -25,7 +25,21 @@ std::string Lines(const std::vector<std::string>& problems) {
   return lines;
 }
 
+// The devices of the problems on one line ("/dev/uhid, /dev/uinput"): the box has room for little.
+std::wstring DeviceNames(const std::vector<std::string>& problems) {
+  std::string names;
+  for (const std::string& problem : problems) {
+    if (!names.empty()) names += ", ";
+    names += problem.substr(0, problem.find(": "));
+  }
+  return platform::FromUtf8(names);
+}
+
 }  // namespace
+
+std::wstring AccessOfferText(const std::vector<std::string>& problems) {
+  return Text(kAccessMissing) + L"\n" + DeviceNames(problems) + L"\n" + Text(kOfferInstall);
+}
 
 AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& device,
                                     platform::WindowId owner,
@@ -45,9 +59,8 @@ AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& 
   }
   if (offered) return AssignedKeysStart::WithoutThem;
   offered = true;
-  const std::wstring message =
-      Text(kAccessMissing) + platform::FromUtf8(Lines(problems)) + L"\n" + Text(kOfferInstall);
-  if (ShowMessageBox(owner, Text(kInstallTitle), message, CUIMessageBox::kTwoButtons) != 1)
+  if (ShowMessageBox(owner, Text(kInstallTitle), AccessOfferText(problems),
+                     CUIMessageBox::kTwoButtons) != 1)
     return AssignedKeysStart::WithoutThem;
 
   const bool script_ran = RunAccessScript(*pkexec, models);
@@ -70,7 +83,7 @@ AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& 
                Lines(problems).c_str());
   ShowMessageBox(
       owner, Text(kInstallTitle),
-      Text(kInstallFailed) + platform::FromUtf8(Lines(problems)) + L"\n" + Text(kProgramWillEnd),
+      Text(kInstallFailed) + L"\n" + DeviceNames(problems) + L"\n" + Text(kProgramWillEnd),
       CUIMessageBox::kOneButton);
   return AssignedKeysStart::Fatal;
 }

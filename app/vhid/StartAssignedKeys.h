@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/model/Configuration.h"
@@ -19,6 +20,9 @@ constexpr int kVirtualDeviceExitCode = 3;
 
 // How long the virtual device is waited for after the access rule was installed.
 constexpr std::chrono::seconds kVirtualDeviceWait{10};
+
+// The offer's message: what cannot be used, one device a line, and the question.
+std::wstring AccessOfferText(const std::vector<std::string>& problems);
 
 // Starts carrying out the assignments of `profile` for the keyboard `keyboard`, when the main
 // window has found it. When access is missing it says what is missing on standard output and,

@@ -15,6 +15,7 @@
 #include "app/shell/KeyboardCtrlView.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/WaitDlg.h"
+#include "app/vhid/StartAssignedKeys.h"
 #include "platform/Text.h"
 #include "platform/Windows.h"
 #include "ui/widgets/keyboard/KeyboardCtrl.h"
@@ -101,6 +102,7 @@ class KeyboardPreview : public LumoUI::MDialog {
 int Usage() {
   std::fprintf(stderr,
                "Usage: dialog-preview message [--lang 1033|2052] [--one-button]\n"
+               "       dialog-preview access [--lang 1033|2052]\n"
                "       dialog-preview busy [--seconds N]\n"
                "       dialog-preview keyboard [--model K104|T87] [--log FILE]\n");
   return 2;
@@ -138,6 +140,17 @@ int main(int argc, char** argv) {
     // Texts of the settings page's confirmation, so both languages show real wording.
     const int result = ShowMessageBox(0, Text(168), Text(167), type);
     std::printf("dialog-preview: message box closed with %d\n", result);
+    return result < 0 ? 3 : result;
+  }
+  if (what == "access") {
+    // The offer to install access for the virtual device, with the devices a desktop typically
+    // lacks.
+    const int result = ShowMessageBox(
+        0, Text(960),
+        AccessOfferText({"/dev/uhid: Permission denied", "/dev/uinput: Permission denied",
+                         "/dev/input/event5: Permission denied"}),
+        CUIMessageBox::kTwoButtons);
+    std::printf("dialog-preview: access offer closed with %d\n", result);
     return result < 0 ? 3 : result;
   }
   if (what == "busy") {
