@@ -179,6 +179,23 @@ TEST_F(KeyboardDlgTest, WithTheSimulatedKeyboardTheFirstRefreshSwitchesToTheWork
   EXPECT_EQ(dialog_.ran, (std::vector<int>{kJobFirmwareCheck, kJobReloadPages}));
 }
 
+TEST_F(KeyboardDlgTest, TheFoundKeyboardsAssignedKeysAreHeldBackUntilTheWindowCloses) {
+  Open(true);
+  // The cable identity of the model the simulated keyboard is.
+  EXPECT_TRUE(virtual_input_->FilterRunning());
+  EXPECT_EQ(virtual_input_->FilterTarget().vendor_id, 0x1209);
+  EXPECT_EQ(virtual_input_->FilterTarget().product_id, 0x0005);
+  EXPECT_FALSE(virtual_input_->FilterTables().empty());
+  dialog_.Close();
+  EXPECT_FALSE(virtual_input_->FilterRunning());
+  // The last reports release everything.
+  const auto reports = virtual_input_->Reports();
+  ASSERT_GE(reports.size(), 4u);
+  for (size_t i = reports.size() - 4; i < reports.size(); ++i)
+    for (size_t byte = 2; byte < reports[i].size(); ++byte)
+      EXPECT_EQ(reports[i][byte], 0);
+}
+
 TEST_F(KeyboardDlgTest, WirelessModeWithoutItsRecordShowsTheNoDeviceText) {
   // Only the receiver is plugged, but its mode record names another interface: the record finds
   // nothing, so the window stays in the no-device state although an interface is open.

@@ -128,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(OutOfRangeAndInertAssignments, NothingHappensTest,
                                          ValueCase{kKindShortcut, 0}, ValueCase{kKindShortcut, 16},
                                          ValueCase{kKindShortcut, -1}, ValueCase{kKindDisabled, 1},
                                          ValueCase{kKindWideKey, 600},
-                                         ValueCase{kKindImported9, 3}));
+                                         ValueCase{kKindImported9, 3}),
+                         [](const testing::TestParamInfo<ValueCase>& info) {
+                           const int value = info.param.value;
+                           return "Kind" + std::to_string(info.param.kind) +
+                                  (value < 0 ? "Minus" : "Value") +
+                                  std::to_string(value < 0 ? -value : value);
+                         });
 
 TEST_F(AssignedKeysTest, MouseValuesPressTheirButtonBits) {
   const std::pair<int, uint8_t> cases[] = {{1, 0x01}, {3, 0x02}, {2, 0x04}, {8, 0x08}, {7, 0x10}};
