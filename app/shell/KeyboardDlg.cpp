@@ -476,8 +476,8 @@ void KeyboardDlg::CarryOutAssignments(int connection_mode) {
     return;
   }
   assigned_keys_tried_ = true;
-  if (StartAssignedKeys(keys, platform::Get<platform::VirtualInput>(), GetSafeHwnd(), models_,
-                        keyboard, profile) == AssignedKeysStart::Fatal) {
+  if (StartAssignedKeys(keys, platform::Get<platform::VirtualInput>(), models_, keyboard, profile,
+                        WindowAccessOffer(GetSafeHwnd())) == AssignedKeysStart::Fatal) {
     fatal_exit_code_ = kVirtualDeviceExitCode;
     ExitApplication();
   }

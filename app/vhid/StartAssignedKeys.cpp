@@ -41,35 +41,39 @@ std::wstring AccessOfferText(const std::vector<std::string>& problems) {
   return Text(kAccessMissing) + L"\n" + DeviceNames(problems) + L"\n" + Text(kOfferInstall);
 }
 
+AccessOffer WindowAccessOffer(platform::WindowId owner) {
+  AccessOffer offer;
+  offer.ask = [owner](const std::wstring& title, const std::wstring& message, int type) {
+    return ShowMessageBox(owner, title, message, type);
+  };
+  offer.pkexec = FindPkexec();
+  return offer;
+}
+
 AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& device,
-                                    platform::WindowId owner,
                                     const std::vector<KeyboardModel>& models,
-                                    const platform::FilterKeyboard& keyboard, int profile) {
+                                    const platform::FilterKeyboard& keyboard, int profile,
+                                    const AccessOffer& offer) {
   if (keys.Start(keyboard, profile)) return AssignedKeysStart::Running;
   std::vector<std::string> problems = device.AccessProblems();
   if (problems.empty()) problems.push_back("the keyboard's event nodes cannot be held");
   std::printf("Keyvane: assigned keys are carried out by the keyboard only; missing access:%s\n",
               Lines(problems).c_str());
 
-  static bool offered = false;
-  const auto pkexec = FindPkexec();
-  if (!pkexec) {
+  if (!offer.pkexec) {
     std::printf("Keyvane: to give access, run: %s\n", ManualInstallCommand(models).c_str());
     return AssignedKeysStart::WithoutThem;
   }
-  if (offered) return AssignedKeysStart::WithoutThem;
-  offered = true;
-  if (ShowMessageBox(owner, Text(kInstallTitle), AccessOfferText(problems),
-                     CUIMessageBox::kTwoButtons) != 1)
+  if (offer.ask(Text(kInstallTitle), AccessOfferText(problems), CUIMessageBox::kTwoButtons) != 1)
     return AssignedKeysStart::WithoutThem;
 
-  const bool script_ran = RunAccessScript(*pkexec, models);
+  const bool script_ran = RunAccessScript(*offer.pkexec, models);
   if (!script_ran) {
     std::printf("Keyvane: the access script did not run to its end; to give access, run: %s\n",
                 ManualInstallCommand(models).c_str());
     return AssignedKeysStart::WithoutThem;
   }
-  if (WaitForVirtualDevice(device, kVirtualDeviceWait) && keys.Start(keyboard, profile))
+  if (WaitForVirtualDevice(device, offer.device_wait) && keys.Start(keyboard, profile))
     return AssignedKeysStart::Running;
   if (device.IsInstalled()) {
     // The device is there; only the keyboard's nodes are not: nothing to end the program for.
@@ -81,9 +85,8 @@ AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& 
   std::fprintf(stderr,
                "Keyvane: the virtual input device cannot be used after installing access:%s\n",
                Lines(problems).c_str());
-  ShowMessageBox(
-      owner, Text(kInstallTitle),
-      Text(kInstallFailed) + L"\n" + DeviceNames(problems) + L"\n" + Text(kProgramWillEnd),
-      CUIMessageBox::kOneButton);
+  offer.ask(Text(kInstallTitle),
+            Text(kInstallFailed) + L"\n" + DeviceNames(problems) + L"\n" + Text(kProgramWillEnd),
+            CUIMessageBox::kOneButton);
   return AssignedKeysStart::Fatal;
 }

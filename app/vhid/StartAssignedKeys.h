@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +25,27 @@ constexpr int kVirtualDeviceExitCode = 3;
 // How long the virtual device is waited for after the access rule was installed.
 constexpr std::chrono::seconds kVirtualDeviceWait{10};
 
-// The offer's message: what cannot be used, one device a line, and the question.
+// The offer's message: what cannot be used, on one line, and the question.
 std::wstring AccessOfferText(const std::vector<std::string>& problems);
+
+// How access is offered: the message box (1 for OK, as ShowMessageBox gives), where pkexec is
+// (nothing: the program only says what to run), and how long the device is waited for after the
+// install script ran.
+struct AccessOffer {
+  std::function<int(const std::wstring& title, const std::wstring& message, int type)> ask;
+  std::optional<std::filesystem::path> pkexec;
+  std::chrono::milliseconds device_wait = kVirtualDeviceWait;
+};
+
+// The main window's offer: message boxes over `owner`, pkexec from PATH.
+AccessOffer WindowAccessOffer(platform::WindowId owner);
 
 // Starts carrying out the assignments of `profile` for the keyboard `keyboard`, when the main
 // window has found it. When access is missing it says what is missing on standard output and,
-// once per process and only where pkexec is installed, offers (a message box over `owner`) to run
-// the install script, then waits for the device up to kVirtualDeviceWait. After an install that
-// did not give the device, it shows "InstallDriver Error!" with the reason and says Fatal; the
-// caller ends the program with kVirtualDeviceExitCode.
+// where pkexec is installed, offers to run the install script, then waits for the device. After an
+// install that did not give the device, it shows "InstallDriver Error!" with the reason and says
+// Fatal; the caller ends the program with kVirtualDeviceExitCode.
 AssignedKeysStart StartAssignedKeys(AssignedKeys& keys, platform::VirtualInput& device,
-                                    platform::WindowId owner,
                                     const std::vector<KeyboardModel>& models,
-                                    const platform::FilterKeyboard& keyboard, int profile);
+                                    const platform::FilterKeyboard& keyboard, int profile,
+                                    const AccessOffer& offer);
