@@ -143,7 +143,7 @@ void AssignedKeys::OnPanic() {
 void AssignedKeys::Answer(const platform::FilterKeyEvent& event) {
   const int key_code = event.key_code;
   const bool down = event.pressed;
-  // A press that stops an until-pressed-again macro does only that.
+  // The press that stops an until-pressed-again macro does not queue a macro as well.
   const bool stopped_macro = macros_.KeyChanged(key_code, down);
   const std::optional<KeyAssignment> assignment = AssignmentOf(key_code);
   if (!assignment) return;
