@@ -10,6 +10,7 @@
 #include "app/shell/Startup.h"
 #include "platform/Text.h"
 #include "sim/SimulatedKeyboard.h"
+#include "sim/SimulatedKeys.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
       else
         keyboard.UnplugMode(mode);
     });
+    // keyvanectl sim key types on it; its keys reach the recording hook beside the desktop's.
+    sim::SimulatedKeys& keys = sim::PlugSimulatedKeys();
+    AttachSimulatorKeys([&keys](int usage, bool pressed) { return keys.Press(usage, pressed); });
     Say("simulated keyboard plugged in");
   }
   KeyboardDlg dialog;
