@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -189,12 +190,15 @@ TEST_F(KeyHookRecordingTest, KeyNamesFollowTheServersLayout) {
 }
 
 TEST(KeyNamesWithoutServerTest, KeyNamesComeFromTheNamedLayoutWithoutAnXServer) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved_display = display ? display : "";
   unsetenv("DISPLAY");
   setenv("XKB_DEFAULT_LAYOUT", "de", 1);
   auto hook = platform::MakeRealBackend<platform::KeyHook>();
   for (const auto& c : kNameCases)
     EXPECT_EQ(hook->VirtualKeyName(c.virtual_key), c.german) << c.virtual_key;
   unsetenv("XKB_DEFAULT_LAYOUT");
+  if (display) setenv("DISPLAY", saved_display.c_str(), 1);
 }
 
 }  // namespace
