@@ -40,21 +40,25 @@ bool IsKeypadKey(int key) {
   }
 }
 
-// The unshifted symbols of the X server's core keyboard, in the group the user has switched to.
-bool ReadServerLayout(DesktopKeyNames::Symbols& symbols) {
-  static const bool threads = XInitThreads() != 0;
-  Display* display = threads ? XOpenDisplay(nullptr) : nullptr;
+// The unshifted symbols of the X server's core keyboard, in the group the user has switched to,
+// fetched afresh (the layout may have changed since) over a connection kept open: a new one can
+// take the server a good part of a second to set up.
+bool ReadServerLayout(Display* display, DesktopKeyNames::Symbols& symbols) {
   if (!display) return false;
   XkbStateRec state{};
-  const bool read = XkbGetState(display, XkbUseCoreKbd, &state) == Success;
-  if (read) {
-    for (size_t key = 1; key < symbols.size(); ++key) {
-      symbols[key] = static_cast<uint32_t>(XkbKeycodeToKeysym(
-          display, static_cast<KeyCode>(key + kKernelKeycodeOffset), state.group, 0));
-    }
+  if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
+  XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (!keyboard) return false;
+  for (size_t key = 1; key < symbols.size(); ++key) {
+    const int code = static_cast<int>(key) + kKernelKeycodeOffset;
+    if (code < keyboard->min_key_code || code > keyboard->max_key_code) continue;
+    const int groups = XkbKeyNumGroups(keyboard, code);
+    if (groups == 0) continue;
+    const int group = state.group < groups ? state.group : 0;
+    symbols[key] = static_cast<uint32_t>(XkbKeySymEntry(keyboard, code, 0, group));
   }
-  XCloseDisplay(display);
-  return read;
+  XkbFreeKeyboard(keyboard, 0, True);
+  return true;
 }
 
 // Without a server (a Wayland desktop, a console): the layout named by XKB_DEFAULT_LAYOUT and its
@@ -78,9 +82,17 @@ bool ReadNamedLayout(DesktopKeyNames::Symbols& symbols) {
 
 }  // namespace
 
+DesktopKeyNames::~DesktopKeyNames() {
+  if (display_) XCloseDisplay(display_);
+}
+
 void DesktopKeyNames::Reload() {
   symbols_.fill(0);
-  loaded_ = ReadServerLayout(symbols_) || ReadNamedLayout(symbols_);
+  if (!display_) {
+    static const bool threads = XInitThreads() != 0;
+    display_ = threads ? XOpenDisplay(nullptr) : nullptr;
+  }
+  loaded_ = ReadServerLayout(display_, symbols_) || ReadNamedLayout(symbols_);
 }
 
 std::wstring DesktopKeyNames::NameOfLinuxKey(int key) {

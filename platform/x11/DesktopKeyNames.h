@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+typedef struct _XDisplay Display;
+
 namespace platform {
 
 // The names of keys as the desktop's keyboard layout labels them: a key that types a character
@@ -15,12 +17,18 @@ class DesktopKeyNames {
   // The unshifted keysym of each Linux key code; 0 where the layout has none.
   using Symbols = std::array<uint32_t, 256>;
 
+  DesktopKeyNames() = default;
+  ~DesktopKeyNames();
+  DesktopKeyNames(const DesktopKeyNames&) = delete;
+  DesktopKeyNames& operator=(const DesktopKeyNames&) = delete;
+
   // Reads the layout again (the user may have switched it).
   void Reload();
   // Empty for a key neither the layout nor our table names.
   std::wstring NameOfLinuxKey(int key);
 
  private:
+  Display* display_ = nullptr;  // kept open once made; null without a server
   Symbols symbols_{};
   bool loaded_ = false;
 };
