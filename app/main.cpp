@@ -16,6 +16,7 @@
 #include "platform/Windows.h"
 #include "platform/fake/FakeVirtualInput.h"
 #include "sim/SimulatedKeyboard.h"
+#include "sim/SimulatedKeys.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
       else
         keyboard.UnplugMode(mode);
     });
+    // keyvanectl sim key types on it; its keys reach the recording hook beside the desktop's.
+    sim::SimulatedKeys& keys = sim::PlugSimulatedKeys();
+    AttachSimulatorKeys([&keys](int usage, bool pressed) { return keys.Press(usage, pressed); });
     Say("simulated keyboard plugged in");
     // Assigned keys are answered through a recording virtual device: the simulated keyboard has
     // no event nodes to hold back.

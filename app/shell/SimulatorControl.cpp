@@ -10,13 +10,29 @@ SimulatorPlugging& Plugging() {
   return plugging;
 }
 
+SimulatorTyping& Typing() {
+  static SimulatorTyping typing;
+  return typing;
+}
+
 }  // namespace
 
 void AttachSimulator(SimulatorPlugging plugging) {
   Plugging() = std::move(plugging);
 }
 
-long HandleSimulatorRequest(platform::WParam action, platform::LParam connection_mode) {
+void AttachSimulatorKeys(SimulatorTyping typing) {
+  Typing() = std::move(typing);
+}
+
+long HandleSimulatorRequest(platform::WParam action, platform::LParam argument) {
+  if (action == SimulatorRequest::kKeyDown || action == SimulatorRequest::kKeyUp) {
+    const SimulatorTyping& typing = Typing();
+    const bool pressed = action == SimulatorRequest::kKeyDown;
+    const bool usage_like = argument > 0 && argument <= 0xFFFF;
+    return typing && usage_like && typing(static_cast<int>(argument), pressed) ? 1 : 0;
+  }
+  const platform::LParam connection_mode = argument;
   const SimulatorPlugging& plugging = Plugging();
   if (!plugging) return 0;
   if (action != SimulatorRequest::kPlug && action != SimulatorRequest::kUnplug) return 0;

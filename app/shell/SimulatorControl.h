@@ -10,18 +10,28 @@
 // mode. The window hands the request to HandleSimulatorRequest on its own thread; the simulated
 // HID bus then announces the change as a plugged keyboard would, and the window's ordinary plug
 // and unplug handling follows.
+//
+// `keyvanectl sim key` posts the same message with kKeyDown or kKeyUp and the key's HID usage in
+// lParam: the key is pressed on the simulated keyboard, and reaches the recording hook.
 namespace SimulatorRequest {
 constexpr platform::WParam kUnplug = 0;
 constexpr platform::WParam kPlug = 1;
+constexpr platform::WParam kKeyDown = 2;
+constexpr platform::WParam kKeyUp = 3;
 constexpr platform::LParam kEveryMode = -1;
 }  // namespace SimulatorRequest
 
 // Plugs in (true) or pulls out the simulated keyboard's interfaces of one connection mode.
 using SimulatorPlugging = std::function<void(bool plug, int connection_mode)>;
 
+// Presses (true) or releases a key of the simulated keyboard, by HID usage; false for a usage it
+// has no key for.
+using SimulatorTyping = std::function<bool(int usage, bool pressed)>;
+
 // Given by --simulate before the main window opens; an empty function detaches.
 void AttachSimulator(SimulatorPlugging plugging);
+void AttachSimulatorKeys(SimulatorTyping typing);
 
 // The main window's hook for kSimulatorRequest (UI thread). 1 when the request was carried out, 0
 // when the program runs without the simulator or the request is not understood.
-long HandleSimulatorRequest(platform::WParam action, platform::LParam connection_mode);
+long HandleSimulatorRequest(platform::WParam action, platform::LParam argument);

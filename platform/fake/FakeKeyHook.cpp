@@ -1,6 +1,14 @@
 #include "platform/fake/FakeKeyHook.h"
 
+#include "platform/linux/KeyCodeTables.h"
+#include "platform/linux/KeyHookTranslator.h"
+
 namespace platform {
+
+FakeKeyHook::FakeKeyHook(std::shared_ptr<KeyHook> desktop)
+    : desktop_(std::move(desktop)), translator_(std::make_unique<KeyHookTranslator>()) {}
+
+FakeKeyHook::~FakeKeyHook() = default;
 
 bool FakeKeyHook::Inject(const KeyHookEvent& event) {
   std::function<bool(const KeyHookEvent&)> handler;
@@ -9,6 +17,15 @@ bool FakeKeyHook::Inject(const KeyHookEvent& event) {
     handler = handler_;
   }
   return handler && handler(event);
+}
+
+bool FakeKeyHook::PressKey(int usage, bool pressed, bool num_lock) {
+  KeyHookEvent event;
+  {
+    std::lock_guard lock(mutex_);
+    if (!translator_->Translate(LinuxKeyOfHidUsage(usage), pressed, num_lock, event)) return false;
+  }
+  return Inject(event);
 }
 
 bool FakeKeyHook::IsInstalled() {
@@ -21,21 +38,49 @@ void FakeKeyHook::SetKeyName(uint32_t scan_code, bool extended, std::wstring nam
   names_[{scan_code, extended}] = std::move(name);
 }
 
+void FakeKeyHook::SetHoldsKeysBack(bool holds) {
+  std::lock_guard lock(mutex_);
+  holds_keys_back_ = holds;
+}
+
 bool FakeKeyHook::Install(std::function<bool(const KeyHookEvent&)> handler) {
+  if (desktop_) {
+    desktop_->Uninstall();
+    if (handler) desktop_->Install(handler);  // the injected keys work without it
+  }
   std::lock_guard lock(mutex_);
   handler_ = std::move(handler);
+  translator_->Reset();
   return static_cast<bool>(handler_);
 }
 
 void FakeKeyHook::Uninstall() {
+  if (desktop_) desktop_->Uninstall();
   std::lock_guard lock(mutex_);
   handler_ = nullptr;
 }
 
-std::wstring FakeKeyHook::KeyName(uint32_t scan_code, bool extended) {
+std::vector<std::string> FakeKeyHook::AccessProblems() {
+  return desktop_ ? desktop_->AccessProblems() : std::vector<std::string>();
+}
+
+bool FakeKeyHook::HoldsKeysBack() {
+  if (desktop_) return desktop_->HoldsKeysBack();
   std::lock_guard lock(mutex_);
-  const auto found = names_.find({scan_code, extended});
-  return found == names_.end() ? std::wstring() : found->second;
+  return holds_keys_back_;
+}
+
+std::wstring FakeKeyHook::KeyName(uint32_t scan_code, bool extended) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = names_.find({scan_code, extended});
+    if (found != names_.end()) return found->second;
+  }
+  return desktop_ ? desktop_->KeyName(scan_code, extended) : std::wstring();
+}
+
+std::wstring FakeKeyHook::VirtualKeyName(uint32_t virtual_key) {
+  return desktop_ ? desktop_->VirtualKeyName(virtual_key) : std::wstring();
 }
 
 }  // namespace platform

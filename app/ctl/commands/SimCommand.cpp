@@ -1,7 +1,11 @@
 // keyvanectl sim plug|unplug [cable|receiver|receiver2]: plugs the simulated keyboard of a running
 // `Keyvane --simulate` in or out, by cable or either receiver (all three when none is named).
+// keyvanectl sim key KEY [down|up]: presses a key of that keyboard (down, then up, when neither is
+// named), so that recording a macro can be tried without a keyboard.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/ctl/CtlCommand.h"
@@ -17,8 +21,76 @@ namespace {
 
 constexpr const char* kModeNames[] = {"cable", "receiver", "receiver2"};
 
+struct NamedKey {
+  const char* name;
+  int usage;
+};
+
+// Keys by name; letters and digits by themselves, any other key by its HID usage (0x58).
+constexpr NamedKey kNamedKeys[] = {
+    {"enter", 0x28},      {"esc", 0x29},   {"backspace", 0x2A}, {"tab", 0x2B},  {"space", 0x2C},
+    {"capslock", 0x39},   {"f1", 0x3A},    {"f12", 0x45},       {"home", 0x4A}, {"end", 0x4D},
+    {"right", 0x4F},      {"left", 0x50},  {"down", 0x51},      {"up", 0x52},   {"numlock", 0x53},
+    {"kpenter", 0x58},    {"kp1", 0x59},   {"kp7", 0x5F},       {"kp0", 0x62},  {"volumeup", 0x80},
+    {"volumedown", 0x81}, {"lctrl", 0xE0}, {"lshift", 0xE1},    {"lalt", 0xE2}, {"rctrl", 0xE4},
+    {"rshift", 0xE5},     {"ralt", 0xE6},
+};
+
+// The HID usage a KEY word names; 0 for none.
+int UsageOfKeyWord(std::string word) {
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (word.size() == 1 && word[0] >= 'a' && word[0] <= 'z') return 0x04 + (word[0] - 'a');
+  if (word.size() == 1 && word[0] >= '1' && word[0] <= '9') return 0x1E + (word[0] - '1');
+  if (word == "0") return 0x27;
+  for (const NamedKey& key : kNamedKeys) {
+    if (word == key.name) return key.usage;
+  }
+  char* end = nullptr;
+  const long usage = std::strtol(word.c_str(), &end, 0);
+  return word.size() > 1 && *end == '\0' && usage > 0 && usage <= 0xE7 ? static_cast<int>(usage)
+                                                                       : 0;
+}
+
+platform::WindowId RunningProgramWindow() {
+  // The main window carries a property named after the device name of config.xml.
+  ReadConfigurationName(ConfigurationFile());
+  return platform::Get<platform::Windows>().FindWindowWithProperty(
+      LumoUI::Manager::GetDeviceName());
+}
+
+int RunSimKey(const std::vector<std::string>& words) {
+  const int usage = words.size() >= 2 ? UsageOfKeyWord(words[1]) : 0;
+  const bool down = words.size() < 3 || words[2] == "down";
+  const bool up = words.size() < 3 || words[2] == "up";
+  if (words.size() < 2 || words.size() > 3 || (!down && !up)) {
+    std::fputs("keyvanectl: sim key takes a key, then down or up (both when neither is named)\n",
+               stderr);
+    return 2;
+  }
+  if (usage == 0) {
+    std::fprintf(stderr, "keyvanectl: sim: unknown key %s\n", words[1].c_str());
+    return 2;
+  }
+  const platform::WindowId window = RunningProgramWindow();
+  if (!window) return CtlFail("sim: no running program found");
+  auto& windows = platform::Get<platform::Windows>();
+  if ((down && !windows.Post(window, MainWindowMessage::kSimulatorRequest,
+                             SimulatorRequest::kKeyDown, usage)) ||
+      (up && !windows.Post(window, MainWindowMessage::kSimulatorRequest, SimulatorRequest::kKeyUp,
+                           usage)))
+    return CtlFail("sim: the program's window did not take the request");
+  std::printf("Asked the program to %s key 0x%02X of the simulated keyboard.\n",
+              down && up ? "press"
+              : down     ? "hold down"
+                         : "release",
+              usage);
+  return 0;
+}
+
 int RunSim(const CtlOptions& options) {
   const auto& words = options.arguments;
+  if (!words.empty() && words[0] == "key") return RunSimKey(words);
   if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug")) {
     std::fputs("keyvanectl: sim takes plug or unplug, then cable, receiver or receiver2\n", stderr);
     return 2;
@@ -33,14 +105,11 @@ int RunSim(const CtlOptions& options) {
     mode = name - std::begin(kModeNames);
   }
   const bool plug = words[0] == "plug";
-  // The main window carries a property named after the device name of config.xml.
-  ReadConfigurationName(ConfigurationFile());
-  auto& windows = platform::Get<platform::Windows>();
-  const platform::WindowId window =
-      windows.FindWindowWithProperty(LumoUI::Manager::GetDeviceName());
+  const platform::WindowId window = RunningProgramWindow();
   if (!window) return CtlFail("sim: no running program found");
-  if (!windows.Post(window, MainWindowMessage::kSimulatorRequest,
-                    plug ? SimulatorRequest::kPlug : SimulatorRequest::kUnplug, mode))
+  if (!platform::Get<platform::Windows>().Post(
+          window, MainWindowMessage::kSimulatorRequest,
+          plug ? SimulatorRequest::kPlug : SimulatorRequest::kUnplug, mode))
     return CtlFail("sim: the program's window did not take the request");
   const std::string what = mode >= 0 ? std::string("the ") + kModeNames[mode] : "every connection";
   std::printf("Asked the program to %s %s of the simulated keyboard.\n",
@@ -49,7 +118,8 @@ int RunSim(const CtlOptions& options) {
 }
 
 const CtlCommandRegistration registration(
-    {"sim", "plug|unplug [cable|receiver|receiver2]",
-     "plug the simulated keyboard of a running Keyvane --simulate in or out", &RunSim});
+    {"sim", "plug|unplug [cable|receiver|receiver2] | key KEY [down|up]",
+     "plug the simulated keyboard of a running Keyvane --simulate in or out, or press its keys",
+     &RunSim});
 
 }  // namespace

@@ -20,6 +20,11 @@ TEST(SimCommandTest, UnknownWordsAndAMissingProgramGiveOneLineAndANonZeroExit) {
       {{"sim", "plug", "bluetooth"}, 2, "unknown connection bluetooth"},
       {{"sim", "plug", "cable", "receiver"}, 2, "sim takes plug or unplug"},
       {{"sim", "unplug", "receiver2"}, 1, "no running program found"},
+      {{"sim", "key"}, 2, "sim key takes a key"},
+      {{"sim", "key", "a", "sideways"}, 2, "sim key takes a key"},
+      {{"sim", "key", "kp99"}, 2, "unknown key kp99"},
+      {{"sim", "key", "0x200"}, 2, "unknown key 0x200"},
+      {{"sim", "key", "rshift", "down"}, 1, "no running program found"},
   };
   for (const auto& c : cases) {
     // No display: no program's window can be found.

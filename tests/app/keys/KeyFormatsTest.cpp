@@ -2,6 +2,8 @@
 // they are made from.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/keys/FamilyAFormat.h"
 #include "app/keys/FamilyBFormat.h"
 #include "app/keys/KeyCodes.h"
@@ -116,11 +118,12 @@ TEST(KeyFormatsTest, VirtualKeysBecomeHidUsages) {
     int usage;
   };
   for (const Case& c :
-       {Case{65, 4},    Case{90, 29},  Case{49, 30},   Case{48, 39},   Case{13, 40},
-        Case{666, 50},  Case{112, 58}, Case{123, 69},  Case{124, 104}, Case{135, 115},
-        Case{97, 89},   Case{105, 97}, Case{96, 98},   Case{110, 99},  Case{162, 224},
-        Case{165, 230}, Case{92, 231}, Case{254, 175}, Case{173, 235}, Case{181, 232},
-        Case{183, 242}, Case{0, 0},    Case{16, 0},    Case{255, 0}}) {
+       {Case{65, 4},    Case{90, 29},  Case{49, 30},     Case{48, 39},    Case{13, 40},
+        Case{666, 50},  Case{112, 58}, Case{123, 69},    Case{124, 104},  Case{135, 115},
+        Case{97, 89},   Case{105, 97}, Case{96, 98},     Case{110, 99},   Case{162, 224},
+        Case{165, 230}, Case{92, 231}, Case{254, 175},   Case{173, 235},  Case{181, 232},
+        Case{183, 242}, Case{0, 0},    Case{16, 0},      Case{255, 0},    Case{-1, 0},
+        Case{-65, 0},   Case{667, 0},  Case{INT_MIN, 0}, Case{INT_MAX, 0}}) {
     EXPECT_EQ(HidUsageOfVirtualKey(c.virtual_key), c.usage) << c.virtual_key;
   }
 }

@@ -38,6 +38,30 @@ TEST(KeyCodeTablesTest, LinuxKeysGiveThePcKeyboardCodes) {
   EXPECT_EQ(PcKeyOfLinuxKey(-1, true).virtual_key, 0u);
 }
 
+// The hook reports keys by side: the generic Shift, Ctrl and Alt codes (16, 17, 18) never come
+// from any key, so a recording never holds them.
+TEST(KeyCodeTablesTest, NoKeyGivesTheGenericModifierCodes) {
+  for (int key = 0; key < KEY_CNT; ++key) {
+    for (bool num_lock : {false, true}) {
+      const uint32_t code = PcKeyOfLinuxKey(key, num_lock).virtual_key;
+      EXPECT_TRUE(code < 16 || code > 18) << "key " << key << " gives " << code;
+    }
+  }
+}
+
+// Every key code and virtual-key code of a PC key leads back to its key.
+TEST(KeyCodeTablesTest, ScanCodesAndVirtualKeysLeadBackToTheirKeys) {
+  for (int key : {KEY_A, KEY_KP7, KEY_HOME, KEY_ENTER, KEY_RIGHTSHIFT, KEY_PAUSE, KEY_NUMLOCK,
+                  KEY_VOLUMEUP}) {
+    const auto pc = PcKeyOfLinuxKey(key, true);
+    EXPECT_EQ(platform::LinuxKeyOfScanCode(pc.scan_code, pc.extended), key) << "key " << key;
+    EXPECT_EQ(platform::LinuxKeyOfVirtualKey(pc.virtual_key), key) << "key " << key;
+  }
+  EXPECT_EQ(platform::LinuxKeyOfScanCode(0x1C, true), KEY_KPENTER);  // its code is Enter's
+  EXPECT_EQ(platform::LinuxKeyOfVirtualKey(16), 0);
+  EXPECT_EQ(platform::LinuxKeyOfScanCode(0, false), 0);
+}
+
 // Every keyboard usage with a key code comes back from it, apart from the non-US hash key, which
 // shares the backslash key's code.
 TEST(KeyCodeTablesTest, HidUsagesAndLinuxKeysMapBothWays) {
