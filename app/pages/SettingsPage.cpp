@@ -41,7 +41,11 @@ constexpr LumoUI::Color kLabelColour = 0xFFD6DEE8;
 constexpr LumoUI::Color kButtonTextColour = 0xFFFFFFFF;
 constexpr int kTextSize = 15;
 constexpr int kButtonStates = 4;
-constexpr int kButtonStep = 55;  // each update button below the one before
+constexpr int kButtonStep = 55;    // each update button below the one before
+constexpr int kColumnRight = 320;  // the right edge of the settings column's background
+// The device files put the keyboard 40 pixels or more into its page: shifted by this much less
+// than the column's width, it clears the column.
+constexpr int kViewShift = 30;
 
 // The language names are the same in every language, so each reads its own.
 constexpr struct {
@@ -132,8 +136,10 @@ void SettingsPage::UISize(LumoUI::CRect client) {
   place(software_update_, {100, 360 + kButtonStep, 300, 398 + kButtonStep});
   place(firmware_update_, {100, 360 + 2 * kButtonStep, 300, 398 + 2 * kButtonStep});
   if (view_ && container_) {
+    // The device file places the view for a page starting at the window's left edge of the
+    // pages; here the settings column takes that room, so the view stands right of it.
     const LumoUI::CRect page = container_->GetRect();
-    view_->SetPageOrigin({page.left, page.top});
+    view_->SetPageOrigin({kColumnRight - kViewShift, page.top});
   }
 }
 
