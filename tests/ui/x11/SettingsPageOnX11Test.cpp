@@ -61,6 +61,7 @@ class SettingsPageOnX11 : public uitest::X11Desktop {
     fs::permissions(scratch_.Path() / "run", fs::perms::owner_all);
     // The program folder, copied by hard links, with its own config.xml.
     const fs::path bin = fs::path(KEYVANE_BINARY_DIR) / "bin";
+    fs::create_directories(Program().parent_path());
     fs::copy(bin, Program(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
     std::string config;
     ASSERT_EQ(platform::ReadWholeFile(bin / "config.xml", config), platform::ReadFileResult::Ok);
@@ -176,10 +177,12 @@ TEST_F(SettingsPageOnX11, TheStartBoxWritesAnEntryThatStartsTheProgramFromItsFol
 
   // The desktop's own launcher reads the entry and starts the program from the folder with
   // spaces.
-  if (RunProgram("/usr/bin/sh", {"-c", "command -v gio"}).exit_code != 0)
+  if (RunProgram("/bin/sh", {"-c", "command -v gio"}).exit_code != 0)
     GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
-  const ProgramResult launch =
-      RunProgram("/usr/bin/gio", {"launch", Entry().string()}, Environment());
+  // The started program must not hold the launcher's output open.
+  const ProgramResult launch = RunProgram(
+      "/bin/sh", {"-c", "gio launch \"$1\" </dev/null >/dev/null 2>&1", "sh", Entry().string()},
+      Environment());
   ASSERT_EQ(launch.exit_code, 0) << launch.output;
   const std::string started = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
   ASSERT_FALSE(started.empty()) << "the entry did not start the program";
