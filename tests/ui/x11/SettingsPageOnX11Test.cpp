@@ -26,6 +26,11 @@ constexpr int kSettingsTabX = 40, kSettingsTabY = 720 - 71;
 constexpr int kComboX = 200, kComboY = 169;
 constexpr int kAutostartX = 120, kAutostartY = 219;
 constexpr int kSoftwareX = 200, kSoftwareY = 360 + 55 + 19;
+constexpr int kCloseButtonX = 1245, kCloseButtonY = 35;
+// The close-behaviour dialog (360 x 200): hide to the tray, apply, and its own close button.
+constexpr int kHideChoiceX = 45, kHideChoiceY = 75;
+constexpr int kApplyX = 290, kApplyY = 165;
+constexpr int kDialogCloseX = 345, kDialogCloseY = 20;
 // Rows of the language drop-down: a 6-pixel margin, then 30 pixels a row.
 constexpr int kChineseRowY = 6 + 15, kEnglishRowY = 6 + 30 + 15;
 
@@ -226,6 +231,49 @@ TEST_F(SettingsPageOnX11, TheUpdateButtonShowsTheDownloadThenTheNewProgramStarts
 
   EXPECT_EQ(program->Wait(60s), 0) << "the program did not end after starting the new one";
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(marker); }, 20s)) << "the new program did not run";
+}
+
+TEST_F(SettingsPageOnX11, TheCloseButtonAsksOnceAndHidesOrExitsAsChosen) {
+  std::unique_ptr<ChildProcess> program;
+  const std::string window = StartOnSettingsPage(program);
+  ASSERT_FALSE(window.empty());
+  Click(window, kCloseButtonX, kCloseButtonY);
+  const std::string dialog = WaitForWindow({"--onlyvisible", "--name", "^CloseWindowTipDlg$"});
+  ASSERT_FALSE(dialog.empty()) << "the first close did not ask";
+  // Once it is drawn (its picture covers the black of a fresh window).
+  const auto drawn =
+      ScreenshotWhen(dialog, ShotFile("close-dialog"), [](const platform::Image& shot) {
+        int black = 0;
+        for (int y = 0; y < shot.Height(); y += 10)
+          for (int x = 0; x < shot.Width(); x += 10)
+            if ((shot.Pixel(x, y) & 0xFFFFFF) == 0) ++black;
+        return black < 10;
+      });
+  ASSERT_TRUE(drawn);
+  Screenshot("root", ShotFile("close-dialog-screen"));
+  Click(dialog, kHideChoiceX, kHideChoiceY);
+  Click(dialog, kApplyX, kApplyY);
+  // Hidden to the tray: the window is no longer shown, the program runs on.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"}, 200ms).empty();
+      },
+      20s))
+      << "the window was not hidden";
+  EXPECT_NE(Ctl({"settings", "--json"}).output.find("\"exit_mode\": 1"), std::string::npos);
+  Quit(*program);
+
+  // Asked again after the choice is reset; the dialog's own close button ends the program and
+  // leaves the choice open.
+  ASSERT_EQ(Ctl({"settings", "set", "exit_mode", "0"}).exit_code, 0);
+  const std::string again = StartOnSettingsPage(program);
+  ASSERT_FALSE(again.empty());
+  Click(again, kCloseButtonX, kCloseButtonY);
+  const std::string second = WaitForWindow({"--onlyvisible", "--name", "^CloseWindowTipDlg$"});
+  ASSERT_FALSE(second.empty());
+  Click(second, kDialogCloseX, kDialogCloseY);
+  EXPECT_EQ(program->Wait(20s), 0) << "closing the question did not end the program";
+  EXPECT_NE(Ctl({"settings", "--json"}).output.find("\"exit_mode\": 0"), std::string::npos);
 }
 
 }  // namespace
