@@ -27,6 +27,9 @@ constexpr int kComboX = 200, kComboY = 169;
 constexpr int kAutostartX = 120, kAutostartY = 219;
 constexpr int kSoftwareX = 200, kSoftwareY = 360 + 55 + 19;
 constexpr int kCloseButtonX = 1245, kCloseButtonY = 35;
+constexpr int kFactoryResetX = 200, kFactoryResetY = 379;
+// The message box (380 x 200): OK of its two buttons.
+constexpr int kMessageOkX = 120, kMessageOkY = 175;
 // The close-behaviour dialog (360 x 200): hide to the tray, apply, and its own close button.
 constexpr int kHideChoiceX = 45, kHideChoiceY = 75;
 constexpr int kApplyX = 290, kApplyY = 165;
@@ -274,6 +277,38 @@ TEST_F(SettingsPageOnX11, TheCloseButtonAsksOnceAndHidesOrExitsAsChosen) {
   Click(second, kDialogCloseX, kDialogCloseY);
   EXPECT_EQ(program->Wait(20s), 0) << "closing the question did not end the program";
   EXPECT_NE(Ctl({"settings", "--json"}).output.find("\"exit_mode\": 0"), std::string::npos);
+}
+
+// The profile rows keyvanectl db counts, -1 when it cannot tell.
+int ProfileRows(const std::string& db_json) {
+  const std::string key = "\"name\": \"t_profile_data\",\n      \"rows\": ";
+  const size_t at = db_json.find(key);
+  return at == std::string::npos ? -1 : std::atoi(db_json.c_str() + at + key.size());
+}
+
+TEST_F(SettingsPageOnX11, FactorySettingsLeaveAFreshDatabase) {
+  std::unique_ptr<ChildProcess> program;
+  const std::string window = StartOnSettingsPage(program);
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(Ctl({"profile", "add", "Gaming"}).exit_code, 0);
+  ASSERT_EQ(Ctl({"settings", "set", "exit_mode", "2"}).exit_code, 0);
+  ASSERT_GT(ProfileRows(Ctl({"db", "--json"}).output), 0);
+
+  Click(window, kFactoryResetX, kFactoryResetY);
+  const std::string question = WaitForWindow({"--onlyvisible", "--name", "^MessageBox$"});
+  ASSERT_FALSE(question.empty()) << "no question before the reset";
+  std::this_thread::sleep_for(300ms);
+  Click(question, kMessageOkX, kMessageOkY);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ProfileRows(Ctl({"db", "--json"}).output) == 0;
+      },
+      20s))
+      << Ctl({"db", "--json"}).output;
+  EXPECT_NE(Ctl({"db", "--json"}).output.find("\"integrity_ok\": true"), std::string::npos);
+  EXPECT_NE(Ctl({"settings", "--json"}).output.find("\"exit_mode\": 0"), std::string::npos);
+  Screenshot(window, ShotFile("after-reset"));
+  Quit(*program);
 }
 
 }  // namespace
