@@ -531,6 +531,29 @@ TEST_F(SettingsPageHttpTest, SameOrOlderVersionIsNotOfferedAndTheButtonSaysSo) {
   }
 }
 
+TEST_F(SettingsPageHttpTest, TheFirmwareButtonAsksFirstAndDownloadsOnlyWhenConfirmed) {
+  Open();
+  ShowSettingsPage();
+  ASSERT_TRUE(Get<LumoUI::UpgradeButton>(SettingsPage::kFirmwareUpdateId)->IsVisible());
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "declined");
+    std::thread user([&] {
+      platform::WindowId box = 0;
+      if (!WaitUntil(
+              [&] { return (box = Headless().FindWindow(L"LumoClient", L"MessageBox")) != 0; })) {
+        ADD_FAILURE() << "no question";
+        return;
+      }
+      ClickAt(box, confirm ? MessageBoxOk() : MessageBoxCancel());
+    });
+    ClickControl(SettingsPage::kFirmwareUpdateId);
+    user.join();
+    EXPECT_EQ(dialog_.Worker().Jobs().Codes(),
+              confirm ? std::vector<int>{kJobFirmwareDownload} : std::vector<int>{});
+  }
+  EXPECT_FALSE(Requested("FirmwareUpdateTool")) << "nothing is fetched before the job runs";
+}
+
 TEST_F(SettingsPageHttpTest, DownloadShowsProgressOnTheButtonThenStartsTheProgramAndExits) {
   PublishSoftware(kNewVersion, 400 * 1024);
   Open();
