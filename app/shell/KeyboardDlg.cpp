@@ -10,6 +10,7 @@
 #include "app/model/MenuFlags.h"
 #include "app/pages/MainWindowPages.h"
 #include "app/shell/CUIMessageBox.h"
+#include "app/shell/CloseWindowTipDlg.h"
 #include "app/shell/JobCodes.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
@@ -125,6 +126,7 @@ const KeyboardDlg::MessageRow KeyboardDlg::kMessageTable[] = {
     {Msg::kDevicesRefreshed, &KeyboardDlg::OnDevicesRefreshed},
     {Msg::kWorkerBusy, &KeyboardDlg::OnWorkerBusy},
     {Msg::kKeyMapNotWritten, &KeyboardDlg::OnKeyMapNotWritten},
+    {Msg::kLanguageChanged, &KeyboardDlg::OnLanguageChanged},
 };
 
 // Notifications of the window's own controls; the pages take those of theirs.
@@ -286,6 +288,42 @@ void KeyboardDlg::UpdateCloseButtonTooltip() {
   if (!close_button) return;
   const int tip = ReadExitMode() == kExitModeExit ? Txt::kCloseExitsTip : Txt::kCloseHidesTip;
   close_button->SetTooltip(Text(tip).c_str());
+}
+
+void KeyboardDlg::ReReadTexts() {
+  if (current_page != PageId::kHome)
+    if (const TabInfo* tab = FindTab(current_page))
+      if (page_caption) page_caption->SetControlTitle(Text(tab->text).c_str());
+  for (const unsigned id : {Id::kMinimizeButton, Id::kWebsiteButton}) {
+    if (auto* button = static_cast<LumoUI::MButton*>(GetControl(id)))
+      button->SetTooltip(
+          Text(id == Id::kMinimizeButton ? Txt::kMinimizeTip : Txt::kWebsiteTip).c_str());
+  }
+  UpdateCloseButtonTooltip();
+  if (tab_control) {
+    for (int i = 0; i < tab_control->GetItemCount(); ++i)
+      if (const TabInfo* tab = FindTab(tab_control->GetItemID(i)))
+        tab_control->SetItemText(i, Text(tab->text).c_str());
+  }
+  if (no_device_text) {
+    const bool working =
+        presence_.LastOutcome().window_state == DevicePresence::WindowState::Working;
+    no_device_text->SetControlTitle(
+        Text(working ? Txt::kConnectedKeyboards : Txt::kNoKeyboard).c_str());
+  }
+  for (const auto& page : pages_)
+    page->ReReadTexts();
+  InvalidateRect(nullptr);
+}
+
+bool KeyboardDlg::ResetModelStore() {
+  const int type = device_type_;
+  const auto model = std::find_if(models_.begin(), models_.end(),
+                                  [&](const KeyboardModel& m) { return m.device_type == type; });
+  if (model == models_.end()) return false;
+  const auto result = DataStore::Instance().ResetStoreFile(DataFolder(), model->name);
+  LoadDeviceFile(type);
+  return result != DataStore::ResetResult::NotOpen;
 }
 
 // --- Start-up work ---
@@ -579,6 +617,8 @@ void KeyboardDlg::ExitApplication() {
 void KeyboardDlg::Close() {
   if (closed_) return;
   closed_ = true;
+  for (const auto& page : pages_)
+    page->OnWindowClosing();
   // No key stays pressed and the keyboard is let go, whichever way the program ends.
   if (assigned_keys_tried_) AssignedKeys::Instance().Stop();
   if (worker_.IsRunning()) worker_stopped_in_time_ = worker_.Stop(CThreadBasic::kStopWait);
@@ -596,6 +636,8 @@ long KeyboardDlg::OnWindowMessage(unsigned message, platform::WParam wparam,
   for (const MessageRow& row : kMessageTable)
     if (row.message == message) return (this->*row.handler)(wparam, lparam);
   if (message == Msg::kSimulatorRequest) return HandleSimulatorRequest(wparam, lparam);
+  for (const auto& page : pages_)
+    if (page->OnWindowMessage(message, wparam, lparam)) return 0;
   return MDialog::OnWindowMessage(message, wparam, lparam);
 }
 
@@ -645,6 +687,7 @@ long KeyboardDlg::OnCommand(platform::WParam command, platform::LParam) {
     ExitApplication();
   } else if (command == Msg::kTrayCloseBehaviour) {
     ClosePopups();
+    ShowCloseWindowTipDlg(GetSafeHwnd());
     UpdateCloseButtonTooltip();
   }
   return 0;
@@ -653,6 +696,11 @@ long KeyboardDlg::OnCommand(platform::WParam command, platform::LParam) {
 long KeyboardDlg::OnCloseMessage(platform::WParam, platform::LParam) {
   // A close request from outside (the desktop, a window manager) acts as the close button.
   return OnCloseButton(LumoUI::NOTIFY_CLICKED, 0);
+}
+
+long KeyboardDlg::OnLanguageChanged(platform::WParam, platform::LParam) {
+  ReReadTexts();
+  return 0;
 }
 
 long KeyboardDlg::OnDevicesRefreshed(platform::WParam, platform::LParam) {
@@ -685,7 +733,14 @@ void KeyboardDlg::WriteKeyMapIntoKeyboard(int profile) {
 
 long KeyboardDlg::OnCloseButton(unsigned code, unsigned) {
   if (code != LumoUI::NOTIFY_CLICKED) return 0;
-  if (ReadExitMode() == kExitModeHideToTray)
+  int mode = ReadExitMode();
+  if (mode == kExitModeNotChosen) {
+    // Asked once; closing the question without a choice ends the program (asked again next time).
+    ShowCloseWindowTipDlg(GetSafeHwnd());
+    mode = ReadExitMode();
+    UpdateCloseButtonTooltip();
+  }
+  if (mode == kExitModeHideToTray)
     ShowWindow(platform::SW_HIDE);
   else
     ExitApplication();

@@ -67,6 +67,13 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void WriteKeyMapIntoKeyboard(int profile);
   // The tab control selected the tab at `index`: shows its title and page icon.
   void SwitchPage(int index);
+  // Gives every control of the window and its pages its text again (the language changed).
+  void ReReadTexts();
+  // The close button's tooltip, by the stored close behaviour.
+  void UpdateCloseButtonTooltip();
+  // Replaces the selected model's database with a fresh one and reads its device file again.
+  // False when the model has no open store afterwards.
+  bool ResetModelStore();
 
   MainWindowWorker& Worker() { return worker_; }
   // The lighting page's jobs 7 and 8 (QueueLightWrite queues job 7).
@@ -119,6 +126,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   long OnWorkerBusy(platform::WParam, platform::LParam);
   long OnKeyMapNotWritten(platform::WParam, platform::LParam);
   long OnCloseMessage(platform::WParam, platform::LParam);
+  long OnLanguageChanged(platform::WParam, platform::LParam);
 
   // Notifications of the window's own controls.
   long OnCloseButton(unsigned code, unsigned value);
@@ -144,7 +152,6 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void SelectPage(unsigned item_id);
   void RestoreFromTray();
   void PlaceSettingsTab();
-  void UpdateCloseButtonTooltip();
   void RefreshDevicesOnWorker();
 
   std::vector<std::unique_ptr<MainWindowPage>> pages_;

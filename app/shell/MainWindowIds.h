@@ -84,4 +84,11 @@ constexpr uint32_t kWorkerBusy = platform::WM_APP + 2;  // wParam 1: a job start
 constexpr uint32_t kTrayMenuChoice = platform::WM_APP + 3;
 // Posted by the worker when the keyboard could not take all of a key map written into it.
 constexpr uint32_t kKeyMapNotWritten = platform::WM_APP + 4;
+// Posted by the update jobs (wParam: 0 software, 1 firmware): a check ended (lParam 1 when a
+// newer version waits), a download progressed (lParam percent), a download or start failed, the
+// new program was started and the program may end.
+constexpr uint32_t kUpdateChecked = platform::WM_APP + 20;
+constexpr uint32_t kUpdateProgress = platform::WM_APP + 21;
+constexpr uint32_t kUpdateFailed = platform::WM_APP + 22;
+constexpr uint32_t kInstallerStarted = platform::WM_APP + 23;
 }  // namespace MainWindowMessage

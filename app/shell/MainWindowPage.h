@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/Windows.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -39,4 +42,13 @@ class MainWindowPage {
   virtual void ReloadOnWorker() {}
   // Worker: runs job `code` (JobCodes.h) when it is one of the page's; false when it is not.
   virtual bool RunJob(int /*code*/) { return false; }
+  // The window closes: work the page runs on the worker should stop early.
+  virtual void OnWindowClosing() {}
+  // The language changed: the page gives its controls their texts again.
+  virtual void ReReadTexts() {}
+  // A window message the window does not handle itself (one the page's worker jobs post);
+  // true when it was the page's.
+  virtual bool OnWindowMessage(uint32_t /*message*/, platform::WParam, platform::LParam) {
+    return false;
+  }
 };

@@ -11,3 +11,8 @@ int ReadExitMode() {
   const auto value = settings.ReadValue(ProgramSettingsKey(), L"exit_mode");
   return value ? LeadingDecimal(*value) : 0;
 }
+
+bool WriteExitMode(int mode) {
+  return platform::Get<platform::Settings>().WriteValue(ProgramSettingsKey(), L"exit_mode",
+                                                        std::to_wstring(mode));
+}

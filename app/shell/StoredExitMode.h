@@ -7,3 +7,5 @@ constexpr int kExitModeExit = 2;
 
 // The stored close behaviour; 0 when none is stored or the store cannot be read.
 int ReadExitMode();
+// Stores the close behaviour; false when the store cannot be written.
+bool WriteExitMode(int mode);

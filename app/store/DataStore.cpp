@@ -376,6 +376,10 @@ bool DataStore::OpenStore(const std::filesystem::path& data_folder,
                           const std::wstring& model_name) {
   const std::filesystem::path file = StoreFile(data_folder, model_name);
   std::lock_guard guard(lock_);
+  return OpenStoreLocked(file);
+}
+
+bool DataStore::OpenStoreLocked(const std::filesystem::path& file) {
   if (open_ && path_ == file.string()) return true;
   CloseConnection();
   set_aside_.clear();
@@ -419,6 +423,16 @@ bool DataStore::DeleteStoreFile(const std::filesystem::path& data_folder,
   std::lock_guard guard(lock_);
   if (path_ == file.string()) CloseConnection();
   return RemoveStoreFiles(file);
+}
+
+DataStore::ResetResult DataStore::ResetStoreFile(const std::filesystem::path& data_folder,
+                                                 const std::wstring& model_name) {
+  const std::filesystem::path file = StoreFile(data_folder, model_name);
+  std::lock_guard guard(lock_);
+  CloseConnection();
+  const bool deleted = RemoveStoreFiles(file);
+  if (!OpenStoreLocked(file)) return ResetResult::NotOpen;
+  return deleted ? ResetResult::Fresh : ResetResult::KeptOld;
 }
 
 bool DataStore::SeedConfig() {

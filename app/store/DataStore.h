@@ -70,6 +70,17 @@ class DataStore {
   void Close();
   // Deletes the model's database file with its log; an open store of that file is closed first.
   bool DeleteStoreFile(const std::filesystem::path& data_folder, const std::wstring& model_name);
+  // How ResetStoreFile ended.
+  enum class ResetResult {
+    Fresh,    // the old file is gone and a new one (empty tables) is open
+    KeptOld,  // the old file could not be deleted: it was opened again as it was
+    NotOpen,  // neither a new file nor the old one could be opened
+  };
+  // Replaces the model's database with a fresh one in one operation under the store's lock, so
+  // no other thread's operation runs between the delete and the new open. When the file cannot
+  // be deleted, the existing file is opened again rather than leaving the store closed.
+  ResetResult ResetStoreFile(const std::filesystem::path& data_folder,
+                             const std::wstring& model_name);
   // Writes the default configuration rows (all with profile 1) in one transaction.
   bool SeedConfig();
 
@@ -166,6 +177,8 @@ class DataStore {
  private:
   enum class OpenResult { Opened, Damaged, Failed };
 
+  // OpenStore with the lock held.
+  bool OpenStoreLocked(const std::filesystem::path& file);
   OpenResult OpenConnection(bool create);
   OpenResult OpenExistingFile();
   bool CreateFile();

@@ -67,16 +67,24 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
   return AsciiLower(a) == AsciiLower(b);
 }
 
+// The program's path as one quoted argument of a desktop entry's Exec line. Inside the quotes
+// ", `, $ and \ take a backslash; the line is a string value as well, so each of those
+// backslashes is written twice; % starts a field code and is doubled.
 std::string DesktopQuote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\')
-      out += "\\\\";  // shell escape, then string escape
-    if (c == '\n') {
+    if (c == '"' || c == '`' || c == '$') {
+      out += "\\\\";
+      out += c;
+    } else if (c == '\\') {
+      out += "\\\\\\\\";
+    } else if (c == '%') {
+      out += "%%";
+    } else if (c == '\n' || c == '\r') {
       out += ' ';
-      continue;
+    } else {
+      out += c;
     }
-    out += c;
   }
   return out + "\"";
 }

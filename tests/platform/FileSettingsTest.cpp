@@ -101,3 +101,30 @@ TEST_F(FileSettingsTest, AutostartEntryIsADesktopFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Exec line quotes the program as one argument: inside the quotes ", `, $ and \ take a
+// backslash, which the value's own escaping doubles; % is doubled.
+TEST_F(FileSettingsTest, AutostartExecLineQuotesEveryCharacterTheLaunchersReadSpecially) {
+  const struct {
+    std::wstring program;
+    std::string exec;
+  } cases[] = {
+      {L"/opt/Key vane/Keyvane", "Exec=\"/opt/Key vane/Keyvane\""},
+      {L"/opt/a$b/Keyvane", "Exec=\"/opt/a\\\\$b/Keyvane\""},
+      {L"/opt/a\"b/Keyvane", "Exec=\"/opt/a\\\\\"b/Keyvane\""},
+      {L"/opt/a`b/Keyvane", "Exec=\"/opt/a\\\\`b/Keyvane\""},
+      {L"/opt/a\\b/Keyvane", "Exec=\"/opt/a\\\\\\\\b/Keyvane\""},
+      {L"/opt/50%/Keyvane", "Exec=\"/opt/50%%/Keyvane\""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Store()->WriteAutostart(L"Keyvane", c.program));
+    std::ifstream in(scratch_ / "config" / "autostart" / "Keyvane.desktop");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.exec + "\n"), std::string::npos) << text;
+    EXPECT_EQ(Store()->ReadAutostart(L"Keyvane"), c.program);
+  }
+}
+
+}  // namespace

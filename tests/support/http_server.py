@@ -7,12 +7,15 @@ Writes the port to PORT_FILE once it listens, one line per request ("GET /path 2
 and the request's User-Agent to LOG_FILE.agents. A file with a sibling named "<file>.truncate" is
 announced at its full length but only half of it is sent before the connection is closed; a
 missing file with a sibling "<file>.redirect" is redirected (302) to the address that file holds.
+A file with a sibling "<file>.slow" is sent in pieces of 10240 bytes, 20 ms apart, so a client's
+progress can be watched.
 """
 import functools
 import http.server
 import os
 import ssl
 import sys
+import time
 
 folder, port_file, log_file = sys.argv[1:4]
 
@@ -38,6 +41,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
             self.close_connection = True
+            return
+        if os.path.isfile(path) and os.path.isfile(path + ".slow"):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for start in range(0, len(data), 10240):
+                    self.wfile.write(data[start : start + 10240])
+                    self.wfile.flush()
+                    time.sleep(0.02)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
             return
         if not os.path.exists(path) and os.path.isfile(path + ".redirect"):
             with open(path + ".redirect") as f:

@@ -57,8 +57,11 @@ class SteppedKeyboardDlg : public KeyboardDlg {
   }
 };
 
+// A job no page of the program runs: the recording page claims it.
+constexpr int kRecordedPageJob = 9;
+
 // A page that records what the window asks of it. It sits under the macro tab and claims the
-// macro page's notifications and the light write job.
+// macro page's notifications and a job of its own.
 class RecordingPage : public MainWindowPage {
  public:
   struct Calls {
@@ -86,7 +89,7 @@ class RecordingPage : public MainWindowPage {
   void ReloadOnWorker() override { ++calls_.reloads; }
   bool RunJob(int code) override {
     calls_.offered.push_back(code);
-    if (code != kJobFactoryReset) return false;
+    if (code != kRecordedPageJob) return false;
     calls_.jobs.push_back(code);
     return true;
   }
@@ -346,8 +349,8 @@ TEST_F(KeyboardDlgTest, AnAddedPageIsBuiltLaidOutShownNotifiedAndRunsItsJobs) {
 
   // Its notifications come to it; the window's own and other pages' do not.
   EXPECT_EQ(dialog_.OnMessage(FeatureIds::kMacros.first, LumoUI::NOTIFY_CLICKED, 0, 0), 7);
-  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first, LumoUI::NOTIFY_CLICKED, 0, 0), 1);
-  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first, 1, 0, 0), 0);
+  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first + 2, LumoUI::NOTIFY_CLICKED, 0, 0), 1);
+  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first + 2, 1, 0, 0), 0);
   EXPECT_EQ(calls.notified, (std::vector<unsigned>{FeatureIds::kMacros.first}));
 
   // Switching to its tab and away shows and hides it.
@@ -360,14 +363,14 @@ TEST_F(KeyboardDlgTest, AnAddedPageIsBuiltLaidOutShownNotifiedAndRunsItsJobs) {
   dialog_.Cycle();  // firmware check: no page runs it
   dialog_.Cycle();  // page reload
   EXPECT_EQ(calls.reloads, 1);
-  dialog_.Worker().Queue(kJobFactoryReset);
+  dialog_.Worker().Queue(kRecordedPageJob);
   dialog_.Cycle();
-  EXPECT_EQ(calls.jobs, (std::vector<int>{kJobFactoryReset}));
+  EXPECT_EQ(calls.jobs, (std::vector<int>{kRecordedPageJob}));
   // The light jobs are the window's own: no page is offered them.
   dialog_.Worker().Queue(kJobWriteLight);
   dialog_.Cycle();
   EXPECT_EQ(std::count(calls.offered.begin(), calls.offered.end(), kJobWriteLight), 0);
-  EXPECT_EQ(calls.offered.back(), kJobFactoryReset);
+  EXPECT_EQ(calls.offered.back(), kRecordedPageJob);
 }
 
 TEST_F(KeyboardDlgTest, TrayIconCarriesTheNameAndALeftClickRestoresTheWindow) {

@@ -11,7 +11,7 @@ void UpgradeButton::SetUpgradeStatus(int status) {
 }
 
 void UpgradeButton::DrawLabel(platform::Painter& painter) {
-  MButton::DrawLabel(painter);
+  DownloadButton::DrawLabel(painter);
   if (status_ == 0) return;
   const CRect rect = GetRect();
   painter.RoundedRect(rect.right - kBadgeSize, rect.top, kBadgeSize, kBadgeSize, kBadgeSize / 2.0,
