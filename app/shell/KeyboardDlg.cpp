@@ -552,6 +552,8 @@ void KeyboardDlg::ExitApplication() {
 void KeyboardDlg::Close() {
   if (closed_) return;
   closed_ = true;
+  for (const auto& page : pages_)
+    page->OnWindowClosing();
   if (worker_.IsRunning()) worker_stopped_in_time_ = worker_.Stop(CThreadBasic::kStopWait);
   if (tray_added_) platform::Get<platform::Tray>().Remove();
   tray_added_ = false;
@@ -567,6 +569,9 @@ long KeyboardDlg::OnWindowMessage(unsigned message, platform::WParam wparam,
   for (const MessageRow& row : kMessageTable)
     if (row.message == message) return (this->*row.handler)(wparam, lparam);
   if (message == Msg::kSimulatorRequest) return HandleSimulatorRequest(wparam, lparam);
+  long result = 0;
+  for (const auto& page : pages_)
+    if (page->OnWindowMessage(message, wparam, lparam, result)) return result;
   return MDialog::OnWindowMessage(message, wparam, lparam);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/WindowMessages.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -33,6 +36,14 @@ class MainWindowPage {
   virtual long OnMessage(unsigned /*id*/, unsigned /*code*/, unsigned /*value*/, long /*lparam*/) {
     return 0;
   }
+  // A window message the window does not handle itself; true when the page took it, with its
+  // answer in `result`.
+  virtual bool OnWindowMessage(uint32_t /*message*/, platform::WParam /*wparam*/,
+                               platform::LParam /*lparam*/, long& /*result*/) {
+    return false;
+  }
+  // The window is about to close: the page stops what it runs.
+  virtual void OnWindowClosing() {}
   // The window has read its configuration (software version, addresses, device file).
   virtual void OnConfigurationLoaded() {}
   // Worker: the reload job, run when a keyboard is found; the page reads again what it shows.
