@@ -197,9 +197,10 @@ void MacroPage::UISize(CRect client) {
       {kMoveUp, {right - 113, 85, right - 93, 105}},
       {kMoveDown, {right - 93, 85, right - 73, 105}},
   };
+  // The play modes' texts are longer than the delay modes': their rows reach further right.
   for (int k = 0; k < 6; ++k)
-    places.push_back(
-        {kDelayRecorded + static_cast<unsigned>(k), {350, 345 + 35 * k, 550, 375 + 35 * k}});
+    places.push_back({kDelayRecorded + static_cast<unsigned>(k),
+                      {350, 345 + 35 * k, k < 3 ? 550 : 740, 375 + 35 * k}});
   for (const Place& place : places)
     if (LumoUI::MControl* control = container_->GetControl(place.id)) control->SetRect(place.rect);
 }
@@ -520,12 +521,12 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned value, long lpara
     case kDelayRecorded:
     case kDelayNone:
     case kDelayFixed:
-      if (code == NOTIFY_KEY_CHECKED) OnDelayRadio(id);
+      if (clicked || code == NOTIFY_KEY_CHECKED) OnDelayRadio(id);
       return 1;
     case kLoopTimes:
     case kLoopWhileHeld:
     case kLoopUntilPressed:
-      if (code == NOTIFY_KEY_CHECKED) ApplySettings();
+      if (clicked || code == NOTIFY_KEY_CHECKED) ApplySettings();
       return 1;
     case kStartRecording:
       if (clicked) StartRecording();
