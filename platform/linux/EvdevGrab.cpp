@@ -105,15 +105,36 @@ int MakePassThrough(int source, std::string& problem) {
 }  // namespace
 
 struct EvdevGrab::Node {
-  ~Node() {
+  ~Node() { Release(); }
+
+  // Removes the pass-through device, which releases what it holds down, and ends the grab.
+  void Release() {
     if (pass_through >= 0) {
       ioctl(pass_through, UI_DEV_DESTROY);
       close(pass_through);
+      pass_through = -1;
     }
     if (fd >= 0) {
       ioctl(fd, EVIOCGRAB, 0);
       close(fd);
+      fd = -1;
     }
+  }
+
+  // Keys still held when the grab began went down where the desktop saw them, so it must also see
+  // them come up: the pass-through device takes them over at once, and their further events go on
+  // through it without being offered to the filter.
+  void TakeOverHeldKeys() {
+    uint8_t keys[KEY_MAX / 8 + 1] = {};
+    if (ioctl(fd, EVIOCGKEY(sizeof keys), keys) < 0) return;
+    bool any = false;
+    for (int code = 0; code < KEY_CNT; ++code) {
+      if (!TestBit(keys, code)) continue;
+      held_before_grab.set(code);
+      Pass({{}, EV_KEY, static_cast<uint16_t>(code), 1});
+      any = true;
+    }
+    if (any) Pass({{}, EV_SYN, SYN_REPORT, 0});
   }
 
   void Pass(const input_event& event) {
@@ -126,7 +147,8 @@ struct EvdevGrab::Node {
   bool dropped = false;           // events were lost: skip to the next report, then resync
   bool has_pending_scan = false;  // a scan code waiting for the key event it belongs to
   input_event pending_scan{};
-  std::bitset<KEY_CNT> passed_down;  // keys the pass-through device holds down
+  std::bitset<KEY_CNT> passed_down;       // keys the pass-through device holds down
+  std::bitset<KEY_CNT> held_before_grab;  // keys down when the grab began, not yet released
 };
 
 EvdevGrab::EvdevGrab(KeyFilter filter) : filter_(std::move(filter)) {}
@@ -149,6 +171,7 @@ std::unique_ptr<EvdevGrab> EvdevGrab::Start(const std::vector<std::string>& node
       node->fd = (close(node->fd), -1);  // grabbed by someone else: not ours to release
       continue;
     }
+    node->TakeOverHeldKeys();
     grab->nodes_.push_back(std::move(node));
   }
   if (grab->nodes_.empty()) {
@@ -176,6 +199,17 @@ EvdevGrab::~EvdevGrab() {
 }
 
 void EvdevGrab::Run() {
+  // However the thread ends (asked to, descriptors gone bad, a filter that threw), no keyboard
+  // stays grabbed with nobody passing its keys on.
+  try {
+    PassEvents();
+  } catch (...) {
+  }
+  for (const auto& node : nodes_)
+    node->Release();
+}
+
+void EvdevGrab::PassEvents() {
   std::vector<pollfd> fds;
   for (const auto& node : nodes_)
     fds.push_back({node->fd, POLLIN, 0});
@@ -215,7 +249,9 @@ void EvdevGrab::Handle(Node& node, const input_event& event) {
     return;
   }
   const bool had_scan = std::exchange(node.has_pending_scan, false);
-  if (event.type == EV_KEY) {
+  if (event.type == EV_KEY && event.code < KEY_CNT && node.held_before_grab[event.code]) {
+    if (event.value == 0) node.held_before_grab.reset(event.code);
+  } else if (event.type == EV_KEY) {
     uint8_t leds[LED_MAX / 8 + 1] = {};
     ioctl(node.fd, EVIOCGLED(sizeof leds), leds);
     if (filter_(event, TestBit(leds, LED_NUML))) return;  // its scan code goes with it

@@ -2,16 +2,22 @@
 // the hook is installed, and only then. Each key event goes to the handler with the virtual-key and
 // scan codes of a PC keyboard; the keys the handler does not swallow go on through pass-through
 // devices, so that they still reach the desktop (under X11 and Wayland alike).
+#include "platform/linux/EvdevKeyHook.h"
+
 #include <mutex>
 
-#include "platform/Backend.h"
-#include "platform/KeyHook.h"
 #include "platform/linux/EvdevGrab.h"
 #include "platform/linux/EvdevNodes.h"
-#include "platform/linux/KeyCodeTables.h"
+#include "platform/linux/KeyHookTranslator.h"
 
 namespace platform {
 namespace {
+
+// The virtual device types what the program answers: that is never recorded. (The key filter's
+// pass-through devices are: they carry the keys the filter lets through.)
+bool IsVirtualDevice(const EvdevNode& node) {
+  return node.vendor_id == kOwnVendorId && node.product_id == kVirtualDeviceProductId;
+}
 
 class EvdevKeyHook final : public KeyHook {
  public:
@@ -24,12 +30,9 @@ class EvdevKeyHook final : public KeyHook {
     std::vector<std::string> problems;
     std::vector<std::string> paths;
     for (const auto& node : ListEvdevNodes(problems)) {
-      // The virtual device types what the program answers: that is never recorded.
-      const bool virtual_device =
-          node.vendor_id == kOwnVendorId && node.product_id == kVirtualDeviceProductId;
-      if (node.has_keys && !virtual_device) paths.push_back(node.path);
+      if (node.has_keys && !IsVirtualDevice(node)) paths.push_back(node.path);
     }
-    alt_down_ = ctrl_down_ = false;  // the grab's thread is not running yet
+    translator_.Reset();  // the grab's thread is not running yet
     std::string problem;
     auto grab = EvdevGrab::Start(
         paths,
@@ -57,39 +60,35 @@ class EvdevKeyHook final : public KeyHook {
     return problems_;
   }
 
-  // Key names come from the desktop's keyboard layout, which this back end does not read.
   std::wstring KeyName(uint32_t, bool) override { return {}; }
 
  private:
   bool Deliver(const std::function<bool(const KeyHookEvent&)>& handler, const input_event& event,
                bool num_lock) {
     const bool pressed = event.value != 0;  // auto-repeats come as further key-downs
-    if (event.code == KEY_LEFTALT || event.code == KEY_RIGHTALT) alt_down_ = pressed;
-    if (event.code == KEY_LEFTCTRL || event.code == KEY_RIGHTCTRL) ctrl_down_ = pressed;
-    const PcKey key = PcKeyOfLinuxKey(event.code, num_lock);
-    if (key.virtual_key == 0) return false;  // not a PC keyboard key: passed on
     KeyHookEvent hook_event;
-    hook_event.pressed = pressed;
-    hook_event.system_key = alt_down_ && !ctrl_down_;
-    hook_event.virtual_key = key.virtual_key;
-    hook_event.scan_code = key.scan_code;
-    hook_event.extended = key.extended;
-    return handler(hook_event);
+    // A key a PC keyboard does not have is passed on.
+    return translator_.Translate(event.code, pressed, num_lock, hook_event) && handler(hook_event);
   }
 
   std::mutex mutex_;
   std::unique_ptr<EvdevGrab> grab_;
   std::vector<std::string> problems_;
-  // Only touched on the grab's thread.
-  bool alt_down_ = false;
-  bool ctrl_down_ = false;
+  KeyHookTranslator translator_;  // only used on the grab's thread
 };
 
 }  // namespace
 
-template <>
-std::shared_ptr<KeyHook> MakeRealBackend<KeyHook>() {
-  return std::make_shared<EvdevKeyHook>();
+std::unique_ptr<KeyHook> MakeEvdevKeyHook() {
+  return std::make_unique<EvdevKeyHook>();
+}
+
+bool EvdevKeyboardReadable(std::vector<std::string>& problems) {
+  bool readable = false;
+  for (const auto& node : ListEvdevNodes(problems)) {
+    if (node.has_keys && !IsVirtualDevice(node)) readable = true;
+  }
+  return readable;
 }
 
 }  // namespace platform

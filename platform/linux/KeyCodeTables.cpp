@@ -239,4 +239,18 @@ PcKey PcKeyOfLinuxKey(int key, bool num_lock) {
   return {};
 }
 
+int LinuxKeyOfScanCode(uint32_t scan_code, bool extended) {
+  for (const KeyPc& entry : kPcKeys) {
+    if (entry.scan_code == scan_code && entry.extended == extended) return entry.key;
+  }
+  return 0;
+}
+
+int LinuxKeyOfVirtualKey(uint32_t virtual_key) {
+  for (const KeyPc& entry : kPcKeys) {
+    if (entry.virtual_key == virtual_key) return entry.key;
+  }
+  return 0;
+}
+
 }  // namespace platform

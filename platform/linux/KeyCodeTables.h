@@ -19,4 +19,9 @@ struct PcKey {
 };
 PcKey PcKeyOfLinuxKey(int key, bool num_lock);
 
+// The Linux key code of a PC key, by scan code or by virtual-key code (the key a code names with
+// Num Lock on: 36 is Home, 103 keypad 7); 0 for a code no key has.
+int LinuxKeyOfScanCode(uint32_t scan_code, bool extended);
+int LinuxKeyOfVirtualKey(uint32_t virtual_key);
+
 }  // namespace platform

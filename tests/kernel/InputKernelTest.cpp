@@ -233,6 +233,63 @@ TEST(InputKernelTest, RecordingHookSeesKeysAndKeepsThemFromOtherReaders) {
   keyboard.Type(KEY_D, 0);
 }
 
+// Ctrl held while Record is clicked (and still held after the hook's wait): its release reaches
+// the desktop through the pass-through device and is not recorded; later keys are.
+TEST(InputKernelTest, RecordingHookPassesOnTheReleaseOfAKeyHeldBeforeItStarted) {
+  TestKeyboard keyboard(0x0104);
+  ASSERT_FALSE(keyboard.Node().empty()) << "no uinput keyboard";
+  keyboard.Type(KEY_LEFTCTRL, 1);
+  std::mutex mutex;
+  std::vector<platform::KeyHookEvent> seen;
+  auto hook = platform::MakeRealBackend<platform::KeyHook>();
+  ASSERT_TRUE(hook->Install([&](const platform::KeyHookEvent& event) {
+    std::lock_guard lock(mutex);
+    seen.push_back(event);
+    return true;
+  }));
+  EXPECT_TRUE(hook->HoldsKeysBack());
+  const auto pass_through = WaitForNodes(0xDEED, 0xFEEF);
+  ASSERT_FALSE(pass_through.empty());
+  KeyReader passed(pass_through);
+  uint8_t keys[KEY_MAX / 8 + 1] = {};
+  ASSERT_GE(ioctl(passed.Fd(0), EVIOCGKEY(sizeof keys), keys), 0);
+  EXPECT_TRUE(keys[KEY_LEFTCTRL / 8] & (1 << (KEY_LEFTCTRL % 8)))
+      << "the pass-through device did not take the held key over";
+
+  keyboard.Type(KEY_LEFTCTRL, 0);
+  input_event event = passed.NextKey(2s);
+  EXPECT_EQ(event.code, KEY_LEFTCTRL);
+  EXPECT_EQ(event.value, 0);
+  keyboard.Type(KEY_B, 1);
+  keyboard.Type(KEY_B, 0);
+  EXPECT_EQ(passed.NextKey(200ms).code, 0) << "a recorded key was passed on";
+  hook->Uninstall();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 2u) << "the release of the held key was recorded";
+  EXPECT_EQ(seen[0].virtual_key, uint32_t{'B'});
+}
+
+// A handler that throws ends the recording thread: the keyboard must not stay grabbed.
+TEST(InputKernelTest, RecordingThreadThatEndsReleasesTheGrab) {
+  TestKeyboard keyboard(0x0105);
+  ASSERT_FALSE(keyboard.Node().empty()) << "no uinput keyboard";
+  KeyReader other({keyboard.Node()});
+  auto hook = platform::MakeRealBackend<platform::KeyHook>();
+  ASSERT_TRUE(hook->Install([](const platform::KeyHookEvent&) -> bool { throw 1; }));
+  EXPECT_TRUE(GrabbedByOthers(keyboard.Node()));
+  keyboard.Type(KEY_A, 1);
+  keyboard.Type(KEY_A, 0);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (GrabbedByOthers(keyboard.Node())) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the grab outlived its thread";
+    std::this_thread::sleep_for(10ms);
+  }
+  keyboard.Type(KEY_D, 1);
+  EXPECT_EQ(other.NextKey(2s).code, KEY_D);
+  keyboard.Type(KEY_D, 0);
+  hook->Uninstall();
+}
+
 TEST(InputKernelTest, VirtualDeviceReportsReadBackAsKeyEvents) {
   auto input = platform::MakeRealBackend<platform::VirtualInput>();
   ASSERT_TRUE(input->Install()) << (input->AccessProblems().empty() ? std::string("?")

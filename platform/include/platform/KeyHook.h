@@ -29,8 +29,19 @@ class KeyHook {
   // opened ("/dev/input/event3: Permission denied"); empty when nothing is missing.
   virtual std::vector<std::string> AccessProblems() = 0;
 
-  // The display name of a key, by scan code ("Enter", "Num 7").
+  // False while the installed hook only watches: keys reach other programs whatever the handler
+  // returns. That is the fallback where no keyboard event node can be opened; the program says
+  // so once, since recorded keys then also type into the program under the mouse.
+  virtual bool HoldsKeysBack() { return true; }
+
+  // The display name of a key, by scan code ("Enter", "Num 7"), in the desktop's keyboard layout.
   virtual std::wstring KeyName(uint32_t scan_code, bool extended) = 0;
+  // The display name of the key of a virtual-key code ("A", "Num 7", "Right Shift"); empty for a
+  // code no key of a PC keyboard has.
+  virtual std::wstring VirtualKeyName(uint32_t virtual_key) {
+    (void)virtual_key;
+    return {};
+  }
 };
 
 }  // namespace platform
