@@ -48,6 +48,17 @@ class MacroPageOnX11 : public uitest::X11Desktop {
     return RunProgram("keyvanectl", {"macro", "show", "1", "--json"}, Environment()).output;
   }
 
+  // A click as a person makes it: the pointer comes to rest over the control first, then the
+  // program gets a moment to open what the click opens.
+  void ClickAt(const std::string& window, int x, int y) {
+    Xdotool({"mousemove", "--window", window, std::to_string(x - 2), std::to_string(y)});
+    std::this_thread::sleep_for(150ms);
+    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(150ms);
+    Xdotool({"click", "1"});
+    std::this_thread::sleep_for(300ms);
+  }
+
   // Types into the field that has the focus, replacing its text.
   void Retype(const std::string& text) {
     Xdotool({"key", "ctrl+a"});
@@ -68,17 +79,17 @@ TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) 
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(2s);  // the first refresh shows the tabs
 
-  Click(window, kMacroTabX, kMacroTabY);
-  Click(window, kNewX, kNewY);
+  ClickAt(window, kMacroTabX, kMacroTabY);
+  ClickAt(window, kNewX, kNewY);
   ASSERT_TRUE(ShownWith("\"name\": \"Macro 1\"")) << ShowMacro();
-  Click(window, kRenameX, kRenameY);
+  ClickAt(window, kRenameX, kRenameY);
   Retype("Combo");
   ASSERT_TRUE(ShownWith("\"name\": \"Combo\"")) << ShowMacro();
-  Click(window, kPlayTimesX, kPlayTimesY);
+  ClickAt(window, kPlayTimesX, kPlayTimesY);
   Retype("3");
   ASSERT_TRUE(ShownWith("\"play_times\": 3")) << ShowMacro();
 
-  Click(window, kRecordX, kRecordY);  // Start
+  ClickAt(window, kRecordX, kRecordY);  // Start
   std::this_thread::sleep_for(500ms);
   Xdotool({"keydown", "a"});
   std::this_thread::sleep_for(300ms);
@@ -87,7 +98,7 @@ TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) 
   Xdotool({"key", "b"});
   std::this_thread::sleep_for(300ms);
   Screenshot("root", ShotFile("recording-screen"));
-  Click(window, kRecordX, kRecordY);  // Stop
+  ClickAt(window, kRecordX, kRecordY);  // Stop
   ASSERT_TRUE(ShownWith("\"value\": 66")) << ShowMacro();
   const std::string recorded = ShowMacro();
   EXPECT_NE(recorded.find("\"value\": 65"), std::string::npos) << recorded;
@@ -96,7 +107,7 @@ TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) 
   Screenshot("root", ShotFile("recorded-screen"));
 
   // The first step's delay, edited in place.
-  Click(window, kFirstDelayX, kFirstDelayY);
+  ClickAt(window, kFirstDelayX, kFirstDelayY);
   Retype("250");
   EXPECT_TRUE(ShownWith("\"delay_time\": 250")) << ShowMacro();
   Screenshot("root", ShotFile("edited-screen"));
