@@ -87,6 +87,7 @@ TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) 
   ASSERT_TRUE(ShownWith("\"name\": \"Combo\"")) << ShowMacro();
   ClickAt(window, kPlayTimesX, kPlayTimesY);
   Retype("3");
+  ClickAt(window, 600, 650);  // the edit commits when it loses the focus
   ASSERT_TRUE(ShownWith("\"play_times\": 3")) << ShowMacro();
 
   ClickAt(window, kRecordX, kRecordY);  // Start
