@@ -500,7 +500,6 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned value, long lpara
     case kMacroList:
       if (code == NOTIFY_PRESSED) ShowSelection();
       if (code == NOTIFY_EDIT_CLOSED) RenameFinished(lparam);
-      if (code == NOTIFY_RIGHT_RELEASED && copy_source_ != 0) CopyMacro(copy_source_);
       return 1;
     case kNewButton:
       if (clicked) AddMacro();

@@ -104,6 +104,7 @@ class MacroPage : public MainWindowPage {
   LumoUI::CRecordList* records_ = nullptr;
   LumoUI::MEdit* play_times_ = nullptr;
   LumoUI::MEdit* fixed_delay_ = nullptr;
+  // The macro the copy menu copies again; cleared when that macro is deleted or cannot be read.
   int copy_source_ = 0;
   bool loaded_ = false;
   // Recording.
