@@ -267,7 +267,7 @@ LumoUI::UpgradeButton* SettingsPage::UpdateButton(platform::WParam kind) const {
 }
 
 bool SettingsPage::OnWindowMessage(uint32_t message, platform::WParam kind,
-                                   platform::LParam value) {
+                                   platform::LParam value, long& /*result*/) {
   LumoUI::UpgradeButton* button = UpdateButton(kind);
   switch (message) {
     case Msg::kUpdateChecked:

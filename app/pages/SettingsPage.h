@@ -45,7 +45,8 @@ class SettingsPage : public MainWindowPage {
   bool RunJob(int code) override;
   void ReReadTexts() override;
   void OnWindowClosing() override;
-  bool OnWindowMessage(uint32_t message, platform::WParam wparam, platform::LParam lparam) override;
+  bool OnWindowMessage(uint32_t message, platform::WParam wparam, platform::LParam lparam,
+                       long& result) override;
 
  private:
   void OnLanguage(int index);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Windows.h"
+#include "platform/WindowMessages.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -36,19 +37,20 @@ class MainWindowPage {
   virtual long OnMessage(unsigned /*id*/, unsigned /*code*/, unsigned /*value*/, long /*lparam*/) {
     return 0;
   }
+  // A window message the window does not handle itself; true when the page took it, with its
+  // answer in `result`.
+  virtual bool OnWindowMessage(uint32_t /*message*/, platform::WParam /*wparam*/,
+                               platform::LParam /*lparam*/, long& /*result*/) {
+    return false;
+  }
+  // The window is about to close: the page stops what it runs.
+  virtual void OnWindowClosing() {}
   // The window has read its configuration (software version, addresses, device file).
   virtual void OnConfigurationLoaded() {}
   // Worker: the reload job, run when a keyboard is found; the page reads again what it shows.
   virtual void ReloadOnWorker() {}
   // Worker: runs job `code` (JobCodes.h) when it is one of the page's; false when it is not.
   virtual bool RunJob(int /*code*/) { return false; }
-  // The window closes: work the page runs on the worker should stop early.
-  virtual void OnWindowClosing() {}
   // The language changed: the page gives its controls their texts again.
   virtual void ReReadTexts() {}
-  // A window message the window does not handle itself (one the page's worker jobs post);
-  // true when it was the page's.
-  virtual bool OnWindowMessage(uint32_t /*message*/, platform::WParam, platform::LParam) {
-    return false;
-  }
 };

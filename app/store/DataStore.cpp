@@ -278,6 +278,19 @@ int StoreTransaction::AddMacroItem(const MacroItem& item) {
   return InsertMacroItem(connection_, item);
 }
 
+bool StoreTransaction::GetMacro(int macro_id, MacroInfo& info) {
+  return ReadOne(connection_, info, ReadMacroInfo, "SELECT * FROM t_macro_data WHERE macro_id = ?",
+                 macro_id);
+}
+
+int StoreTransaction::GetMacroItems(int macro_id, std::vector<MacroItem>& list) {
+  return ReadList(connection_, list, ReadMacroItem, kSelectMacroItems, macro_id);
+}
+
+bool StoreTransaction::DeleteMacroItems(int macro_id) {
+  return Write(connection_, "DELETE FROM t_macrorecord WHERE macro_id = ?", macro_id);
+}
+
 int StoreTransaction::SaveKeyAssignment(const KeyAssignment& record) {
   if (record.key_code == 0) return 0;
   int key_id = 0;

@@ -18,6 +18,9 @@ class StoreTransaction {
   int AddProfile(const ProfileRecord& record);
   int AddMacroFull(const MacroInfo& info);
   int AddMacroItem(const MacroItem& item);
+  bool GetMacro(int macro_id, MacroInfo& info);
+  int GetMacroItems(int macro_id, std::vector<MacroItem>& list);
+  bool DeleteMacroItems(int macro_id);
   int SaveKeyAssignment(const KeyAssignment& record);
 
  private:

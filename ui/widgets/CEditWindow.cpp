@@ -8,8 +8,9 @@
 
 namespace LumoUI {
 
-CEditWindow::CEditWindow(PaintManager* manager, std::function<void()> end_edit)
-    : manager_(manager), end_edit_(std::move(end_edit)) {}
+CEditWindow::CEditWindow(PaintManager* manager, std::function<void()> end_edit,
+                         std::function<void()> changed)
+    : manager_(manager), end_edit_(std::move(end_edit)), changed_(std::move(changed)) {}
 
 CEditWindow::~CEditWindow() = default;
 
@@ -26,6 +27,7 @@ void CEditWindow::Open(const CRect& rect, const std::wstring& text, const Look& 
   options.text_argb = look.text.argb;
   options.back_argb = ArgbFromColorRef(look.back);
   options.limit = look.limit;
+  options.digits_only = look.digits_only;
   field_->SetOptions(options);
   platform::Windows& windows = platform::Get<platform::Windows>();
   const platform::Point origin =
@@ -39,6 +41,10 @@ std::wstring CEditWindow::GetText() {
 
 void CEditWindow::Close() {
   if (field_) field_->Close();
+}
+
+void CEditWindow::OnTextFieldChanged() {
+  if (changed_) changed_();
 }
 
 void CEditWindow::OnTextFieldEnter() {

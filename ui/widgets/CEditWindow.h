@@ -14,7 +14,9 @@ class PaintManager;
 // font. Enter and the loss of the keyboard focus ask the list to end the edit.
 class CEditWindow final : public InPlaceEditor, private TextFieldListener {
  public:
-  CEditWindow(PaintManager* manager, std::function<void()> end_edit);
+  // `changed`, when given, is called after every change of the text.
+  CEditWindow(PaintManager* manager, std::function<void()> end_edit,
+              std::function<void()> changed = {});
   ~CEditWindow() override;
 
   void Open(const CRect& rect, const std::wstring& text, const Look& look) override;
@@ -23,11 +25,13 @@ class CEditWindow final : public InPlaceEditor, private TextFieldListener {
   TextField* GetField() { return field_.get(); }
 
  private:
+  void OnTextFieldChanged() override;
   void OnTextFieldEnter() override;
   void OnTextFieldFocusLost() override;
 
   PaintManager* manager_;
   std::function<void()> end_edit_;
+  std::function<void()> changed_;
   std::unique_ptr<TextField> field_;
 };
 

@@ -18,6 +18,7 @@ class InPlaceEditor {
     int font_size = 14;
     unsigned font_style = 0;
     int limit = 10;
+    bool digits_only = false;
   };
 
   virtual ~InPlaceEditor() = default;

@@ -58,10 +58,10 @@ class SteppedKeyboardDlg : public KeyboardDlg {
 };
 
 // A job no page of the program runs: the recording page claims it.
-constexpr int kRecordedPageJob = 9;
+constexpr int kRecordedPageJob = 11;
 
-// A page that records what the window asks of it. It sits under the macro tab and claims the
-// macro page's notifications and a job of its own.
+// A page that records what the window asks of it. It sits under the macro tab beside the macro
+// page and claims a control id of its own and a job of its own.
 class RecordingPage : public MainWindowPage {
  public:
   struct Calls {
@@ -80,7 +80,8 @@ class RecordingPage : public MainWindowPage {
   void InitUI(LumoUI::MPanel& container) override { calls_.container = &container; }
   void UISize(LumoUI::CRect client) override { calls_.client = client; }
   void OnShow(bool shown) override { calls_.shown.push_back(shown); }
-  bool HandlesControl(unsigned id) const override { return FeatureIds::kMacros.Contains(id); }
+  static constexpr unsigned kOwnControl = 900;
+  bool HandlesControl(unsigned id) const override { return id == kOwnControl; }
   long OnMessage(unsigned id, unsigned, unsigned, long) override {
     calls_.notified.push_back(id);
     return 7;
@@ -348,10 +349,10 @@ TEST_F(KeyboardDlgTest, AnAddedPageIsBuiltLaidOutShownNotifiedAndRunsItsJobs) {
   EXPECT_EQ(calls.configuration_loads, 1);
 
   // Its notifications come to it; the window's own and other pages' do not.
-  EXPECT_EQ(dialog_.OnMessage(FeatureIds::kMacros.first, LumoUI::NOTIFY_CLICKED, 0, 0), 7);
+  EXPECT_EQ(dialog_.OnMessage(RecordingPage::kOwnControl, LumoUI::NOTIFY_CLICKED, 0, 0), 7);
   EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first + 2, LumoUI::NOTIFY_CLICKED, 0, 0), 1);
   EXPECT_EQ(dialog_.OnMessage(FeatureIds::kSettings.first + 2, 1, 0, 0), 0);
-  EXPECT_EQ(calls.notified, (std::vector<unsigned>{FeatureIds::kMacros.first}));
+  EXPECT_EQ(calls.notified, (std::vector<unsigned>{RecordingPage::kOwnControl}));
 
   // Switching to its tab and away shows and hides it.
   calls.shown.clear();
