@@ -27,8 +27,8 @@ TEST(HslColourTest, KnownColoursBothWays) {
     COLORREF colour;
   };
   const Case cases[] = {
-      {{0, 200, 100}, 0x0000FF},  {{120, 200, 100}, 0x00FF00}, {{240, 200, 100}, 0xFF0000},
-      {{60, 200, 100}, 0x00FFFF}, {{0, 0, 200}, 0xFFFFFF},     {{0, 0, 0}, 0x000000},
+      {{0, 200, 100}, 0x0000FF},   {{120, 200, 100}, 0x00FF00}, {{240, 200, 100}, 0xFF0000},
+      {{60, 200, 100}, 0x00FFFF},  {{0, 0, 200}, 0xFFFFFF},     {{0, 0, 0}, 0x000000},
       {{180, 200, 100}, 0xFFFF00}, {{0, 0, 100}, 0x808080},
   };
   for (const Case& c : cases) {
