@@ -134,7 +134,8 @@ std::string FirstUri(DBusMessageIter& results) {
 
 // Reads the Response of the request at `path`: 0 chosen, 1 cancelled, 2 ended otherwise.
 FileDialogAnswer WaitForResponse(DBusConnection* connection, const std::string& path) {
-  while (dbus_connection_read_write(connection, -1)) {
+  // The answer may have come in with the call's reply already: the queue is read first.
+  do {
     while (DBusMessage* raw = dbus_connection_pop_message(connection)) {
       Message message(raw);
       if (!dbus_message_is_signal(raw, kRequestInterface, "Response") ||
@@ -152,7 +153,7 @@ FileDialogAnswer WaitForResponse(DBusConnection* connection, const std::string& 
       if (file.empty()) return {FileDialogAnswer::Outcome::Cancelled, {}};
       return {FileDialogAnswer::Outcome::Chosen, std::filesystem::path(file)};
     }
-  }
+  } while (dbus_connection_read_write(connection, -1));
   return {};  // the bus went away
 }
 
@@ -187,10 +188,13 @@ std::string PathOfFileUri(const std::string& uri) {
 }
 
 FileDialogAnswer AskPortal(const FileDialogRequest& request) {
-  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return {};
+  // The bus named now (libdbus would keep the first address it saw for the process).
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!address || !*address) return {};
   DBusError error;
   dbus_error_init(&error);
-  Connection connection(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
+  Connection connection(dbus_connection_open_private(address, &error));
+  if (connection && !dbus_bus_register(connection.get(), &error)) connection.reset();
   dbus_error_free(&error);
   if (!connection) return {};
   dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
