@@ -119,6 +119,36 @@ void CirclePalette::MoveThumbPos(int x, int y) {
   SendMessageW(NOTIFY_COLOR_CHANGED, 0, static_cast<long>(colour_));
 }
 
+void CirclePalette::SetSelectColor(COLORREF colour) {
+  colour = colour & 0xFFFFFF;
+  const CRect rect = GetRect();
+  const auto channel = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+  int best_distance = -1;
+  CPoint best;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      if (static_cast<int>(GetDistanse(x, y)) > kMaxDistance) continue;
+      const COLORREF at = ColourAt(x, y);
+      int distance = 0;
+      for (int shift : {0, 8, 16}) {
+        const int d = channel(at, shift) - channel(colour, shift);
+        distance += d * d;
+      }
+      if (best_distance < 0 || distance < best_distance) {
+        best_distance = distance;
+        best = {x, y};
+      }
+    }
+  }
+  colour_ = colour;
+  if (best_distance < 0) return;
+  const CRect old = thumb_;
+  last_point_ = best;
+  thumb_ = {best.x - kThumbSide / 2, best.y - kThumbSide / 2, best.x + kThumbSide / 2,
+            best.y + kThumbSide / 2};
+  UpdateControlRect(old.Union(thumb_).Deflate(-2), 0, 0);
+}
+
 int CirclePalette::OnControlLButtonDown(unsigned, CPoint point) {
   if (!GetRect().PtInRect(point)) return 0;
   if (thumb_.PtInRect(point)) mode_ = ModeDragging;

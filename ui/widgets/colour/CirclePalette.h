@@ -28,6 +28,9 @@ class CirclePalette : public MControlFont {
   // The distance of a window point from the control's centre.
   double GetDistanse(int x, int y) const;
   COLORREF GetSelectColor() const { return colour_; }
+  // Shows a colour chosen elsewhere: the thumb goes to the wheel's nearest colour within 65
+  // pixels of the centre, and the colour is kept as given. Nothing is sent.
+  void SetSelectColor(COLORREF colour);
   CRect GetThumbRect() const { return thumb_; }
   int GetMode() const { return mode_; }
   // The wheel's colour at a window point, as drawn; 0 outside the control.

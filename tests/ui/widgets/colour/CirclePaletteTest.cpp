@@ -133,6 +133,20 @@ TEST_F(CirclePaletteTest, ADragFollowsOnlyOnceItLeavesFivePixels) {
   EXPECT_EQ(window.notices.size(), 1u);
 }
 
+TEST_F(CirclePaletteTest, SetSelectColorMovesTheThumbToThatColourSilently) {
+  wheel->SetSelectColor(0xFF0000);  // blue: hue 240, on the rim down and left
+  EXPECT_EQ(wheel->GetSelectColor(), 0xFF0000u);
+  const CRect thumb = wheel->GetThumbRect();
+  const CPoint at{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  EXPECT_LE(static_cast<int>(wheel->GetDistanse(at.x, at.y)), CirclePalette::kMaxDistance);
+  EXPECT_LT(at.x, kCentre.x);
+  EXPECT_GT(at.y, kCentre.y);
+  const COLORREF shown = wheel->ColourAt(at.x, at.y);
+  EXPECT_GT((shown >> 16) & 0xFF, 200u);
+  EXPECT_LT(shown & 0xFF, 60u);
+  EXPECT_TRUE(window.notices.empty());
+}
+
 TEST_F(CirclePaletteTest, AResizePutsTheThumbBackAndRedrawsTheWheel) {
   ASSERT_TRUE(wheel->SetImage(L"halves.png", 1));
   wheel->SetRect({0, 0, 200, 200});
