@@ -4,9 +4,11 @@
 
 #include "app/pages/HomePage.h"
 #include "app/pages/KeyAssignmentPage.h"
+#include "app/pages/LightPage.h"
 #include "app/shell/KeyboardDlg.h"
 
 void AddMainWindowPages(KeyboardDlg& window) {
   window.AddPage(std::make_unique<HomePage>(window));
   window.AddPage(std::make_unique<KeyAssignmentPage>(window));
+  window.AddPage(std::make_unique<LightPage>(window));
 }

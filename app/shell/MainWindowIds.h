@@ -84,4 +84,6 @@ constexpr uint32_t kWorkerBusy = platform::WM_APP + 2;  // wParam 1: a job start
 constexpr uint32_t kTrayMenuChoice = platform::WM_APP + 3;
 // Posted by the worker when the keyboard could not take all of a key map written into it.
 constexpr uint32_t kKeyMapNotWritten = platform::WM_APP + 4;
+// Posted by a page to itself from another thread: wParam the page's tab item id, lParam its code.
+constexpr uint32_t kPageMessage = platform::WM_APP + 21;
 }  // namespace MainWindowMessage

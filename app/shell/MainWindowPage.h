@@ -39,4 +39,10 @@ class MainWindowPage {
   virtual void ReloadOnWorker() {}
   // Worker: runs job `code` (JobCodes.h) when it is one of the page's; false when it is not.
   virtual bool RunJob(int /*code*/) { return false; }
+  // Worker: the queue is empty; a page that streams live colours sends one frame.
+  virtual void RunLiveFrameOnWorker() {}
+  // A message the page posted to itself (KeyboardDlg::PostPageMessage), now on the UI thread.
+  virtual void OnPageMessage(long /*code*/) {}
+  // The window closes: threads the page started end here.
+  virtual void OnClose() {}
 };

@@ -20,6 +20,8 @@ TEST(SimCommandTest, UnknownWordsAndAMissingProgramGiveOneLineAndANonZeroExit) {
       {{"sim", "plug", "bluetooth"}, 2, "unknown connection bluetooth"},
       {{"sim", "plug", "cable", "receiver"}, 2, "sim takes plug or unplug"},
       {{"sim", "unplug", "receiver2"}, 1, "no running program found"},
+      {{"sim", "state"}, 1, "no running program found"},
+      {{"sim", "state", "now"}, 2, "sim takes plug or unplug"},
   };
   for (const auto& c : cases) {
     // No display: no program's window can be found.
