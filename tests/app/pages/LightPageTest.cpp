@@ -29,6 +29,8 @@
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/MSlider.h"
 #include "ui/widgets/MTabCtrl.h"
+#include "ui/widgets/colour/CColorButton.h"
+#include "ui/widgets/colour/CirclePalette.h"
 #include "ui/widgets/keyboard/KeyboardCtrl.h"
 
 namespace {
@@ -232,12 +234,42 @@ TEST_F(LightPageTest, PresetButtonsStoreTheirIndexAndARowIndexBeyondTheButtonsIs
   ChooseMode(2);  // Breathing: the first preset row
   Notify(P::kColourfulPreset + 7);
   EXPECT_EQ(Row(2).colorindex, 7);
+  ShowLightingPage();
+  EXPECT_EQ(As<LumoUI::CColorButton>(P::kColourfulPreset + 7)->GetCheck(), 1);
   // A stored index past the row (another program wrote it) must not reach the next row's buttons.
   LightRecord row = Row(2);
   row.colorindex = 9;
   ASSERT_TRUE(DataStore::Instance().UpdateLight(row.profile, row.mode, row));
+  auto* black = As<LumoUI::CColorButton>(P::kBlackPreset);  // 84 + 9
+  ASSERT_TRUE(black);
   ShowLightingPage();
+  EXPECT_EQ(black->GetCheck(), 0) << "a button of the next row was checked";
   EXPECT_EQ(Row(2).colorindex, 9);
+}
+
+TEST_F(LightPageTest, TheWheelsColourIsStoredShownAndSent) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ChooseMode(1);  // Static: the colour editor
+  RunJobs();
+  auto* wheel = As<LumoUI::CirclePalette>(P::kWheel);
+  ASSERT_TRUE(wheel && wheel->IsVisible());
+  const CRect r = wheel->GetRect();
+  const platform::Point point{r.left + 30, (r.top + r.bottom) / 2};
+  Headless().MoveMouse(dialog_->GetSafeHwnd(), point);
+  Headless().Click(dialog_->GetSafeHwnd(), point, platform::HeadlessWindows::Button::Left);
+  Headless().PumpUntilIdle();
+  const uint32_t colour = wheel->GetSelectColor();
+  ASSERT_NE(colour, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(Row(1).color_value), colour);
+  EXPECT_EQ(Row(1).colorful, 0);
+  EXPECT_EQ(As<LumoUI::MSlider>(P::kRedSlider)->GetProgress(), static_cast<int>(colour & 0xFF));
+  EXPECT_EQ(As<LumoUI::CColorButton>(P::kCurrentColour)->GetColor(), colour);
+  EXPECT_EQ(CountJobs(kJobWriteLight), 1);
+  // A click beyond the wheel's reach changes nothing.
+  Headless().Click(dialog_->GetSafeHwnd(), {r.left + 1, r.top + 1},
+                   platform::HeadlessWindows::Button::Left);
+  Headless().PumpUntilIdle();
+  EXPECT_EQ(static_cast<uint32_t>(Row(1).color_value), colour);
 }
 
 TEST_F(LightPageTest, TheGainSliderStoresFiveTimesItsValue) {
