@@ -97,20 +97,20 @@ std::vector<Place> PageLayout() {
       {P::kWheelText, At(kRightColumn, kRow1 - 30, 140, 22)},
       {P::kWheelArea, At(kRightColumn, kRow1 - 6, 140, 140)},
       {P::kWheel, At(kRightColumn, kRow1 - 6, 140, 140)},
-      {P::kBarSchemeText, At(kMiddleColumn, kRow1, 120, 24)},
-      {P::kBarScheme, At(kMiddleColumn + 130, kRow1 - 6, 200, 38)},
-      {P::kGainText, At(kMiddleColumn, kRow1 + kRowStep + 10, 120, 24)},
-      {P::kGain, At(kMiddleColumn + 130, kRow1 + kRowStep + 14, 200, 16)},
-      {P::kBackgroundText, At(kMiddleColumn, kRow1 + 2 * kRowStep + 20, 120, 24)},
-      {P::kBackgroundScheme, At(kMiddleColumn + 130, kRow1 + 2 * kRowStep + 14, 200, 38)},
-      {P::kBackgroundBrightnessText, At(kMiddleColumn, kRow1 + 3 * kRowStep + 30, 120, 24)},
-      {P::kBackgroundBrightness, At(kMiddleColumn + 130, kRow1 + 3 * kRowStep + 34, 200, 16)},
-      {P::kStyleText, At(kMiddleColumn, kRow1, 120, 24)},
-      {P::kStyle, At(kMiddleColumn + 130, kRow1 - 6, 200, 38)},
-      {P::kSensitivityText, At(kMiddleColumn, kRow1 + kRowStep + 10, 120, 24)},
-      {P::kSensitivity, At(kMiddleColumn + 130, kRow1 + kRowStep + 14, 200, 16)},
-      {P::kIntervalText, At(kMiddleColumn, kRow1 + 2 * kRowStep + 20, 120, 24)},
-      {P::kInterval, At(kMiddleColumn + 130, kRow1 + 2 * kRowStep + 14, 200, 38)},
+      {P::kBarSchemeText, At(kMiddleColumn, kRow1, 145, 24)},
+      {P::kBarScheme, At(kMiddleColumn + 150, kRow1 - 6, 200, 38)},
+      {P::kGainText, At(kMiddleColumn, kRow1 + kRowStep + 10, 145, 24)},
+      {P::kGain, At(kMiddleColumn + 150, kRow1 + kRowStep + 14, 200, 16)},
+      {P::kBackgroundText, At(kMiddleColumn, kRow1 + 2 * kRowStep + 20, 145, 24)},
+      {P::kBackgroundScheme, At(kMiddleColumn + 150, kRow1 + 2 * kRowStep + 14, 200, 38)},
+      {P::kBackgroundBrightnessText, At(kMiddleColumn, kRow1 + 3 * kRowStep + 30, 145, 24)},
+      {P::kBackgroundBrightness, At(kMiddleColumn + 150, kRow1 + 3 * kRowStep + 34, 200, 16)},
+      {P::kStyleText, At(kMiddleColumn, kRow1, 145, 24)},
+      {P::kStyle, At(kMiddleColumn + 150, kRow1 - 6, 200, 38)},
+      {P::kSensitivityText, At(kMiddleColumn, kRow1 + kRowStep + 10, 145, 24)},
+      {P::kSensitivity, At(kMiddleColumn + 150, kRow1 + kRowStep + 14, 200, 16)},
+      {P::kIntervalText, At(kMiddleColumn, kRow1 + 2 * kRowStep + 20, 145, 24)},
+      {P::kInterval, At(kMiddleColumn + 150, kRow1 + 2 * kRowStep + 14, 200, 38)},
       {P::kScreenStatus, At(kMiddleColumn, kRow1, 560, 24)},
   };
   for (unsigned k = 0; k < 8; ++k) {
@@ -357,8 +357,12 @@ void LightPage::OnConfigurationLoaded() {
 
 void LightPage::OnShow(bool shown) {
   shown_ = shown;
-  // The page is refreshed for the current mode whenever it is shown.
-  if (shown && model_) ApplyLightMode();
+  // The page is refreshed for the current mode whenever it is shown; away from it (another page,
+  // or the keyboard unplugged, which shows the home page) the effect engines sleep.
+  if (shown && model_)
+    ApplyLightMode();
+  else if (!shown && effects_)
+    effects_->Choose(LiveEffects::Effect::None);
 }
 
 void LightPage::ReloadOnWorker() {

@@ -361,8 +361,15 @@ TEST_F(LightPageEffectTest, TheScreenEffectStreamsTheScreensColoursUntilAnotherM
   EXPECT_EQ(view->GetKeyboardCtrlMode(), LumoUI::KeyboardCtrl::kModeAppColors);
   EXPECT_EQ(view->GetKeyColor(0x29), kRed);
 
+  // Another page: the screen is no longer read; back on the page it is again.
+  dialog_->SwitchPage(1);
+  EXPECT_EQ(page_->Effects()->Chosen(), LiveEffects::Effect::None);
+  ShowLightingPage();
+  EXPECT_EQ(page_->Effects()->Chosen(), LiveEffects::Effect::Screen);
+
   ChooseMode(0);
   RunJobs();
+  EXPECT_EQ(page_->Effects()->Chosen(), LiveEffects::Effect::None);
   const int frames = Firmware().LiveFrames();
   dialog_->Worker().Cycle();
   EXPECT_EQ(Firmware().LiveFrames(), frames) << "frames went on after the effect was left";

@@ -36,6 +36,8 @@ constexpr int kGLeft = kViewLeft + 250, kKeyTop = kViewTop + 160, kKeySize = 40;
 // Rows of K104's modes in the list (the table order of its device file).
 constexpr int kBreathingRow = 1;
 constexpr int kPerKeyRow = 7;
+constexpr int kMusicRow = 8;
+constexpr int kAreasRow = 10;
 
 bool HasBrightPixelIn(const platform::Image& image, int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y)
@@ -144,6 +146,16 @@ TEST_F(LightPageOnX11, AnEffectAndAColourChosenByClicksReachTheKeyboard) {
   EXPECT_EQ(JsonNumber(shown.output, "mode"), 2) << shown.output;
   EXPECT_EQ(JsonNumber(shown.output, "colorindex"), 1) << shown.output;
   Screenshot(window, ShotFile("breathing"));
+  // The music effect shows its own controls, and the areas effect its six rows of colours.
+  ClickRow(window, kMusicRow);
+  ScreenshotWhen(window, ShotFile("music"), [](const platform::Image& image) {
+    return HasBrightPixelIn(image, kPresetLeft, kPresetTop - 30, kPresetLeft + 100, kPresetTop);
+  });
+  ClickRow(window, kAreasRow);
+  ScreenshotWhen(window, ShotFile("areas"), [](const platform::Image& image) {
+    return HasBrightPixelIn(image, kPresetLeft, kPresetTop + 130, kPresetLeft + 60,
+                            kPresetTop + 150);
+  });
 
   EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
   EXPECT_EQ(program.Wait(20s), 0);
