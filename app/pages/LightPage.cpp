@@ -1,6 +1,7 @@
 #include "app/pages/LightPage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "app/device/CommandFamily.h"
@@ -333,7 +334,6 @@ void LightPage::CreateControls(LumoUI::MPanel& c) {
     for (unsigned k = 1; k <= 7; ++k)
       CreateSwatch(c, first + k, SwatchGroup(first + k), ButtonColour(first + k));
   }
-  (void)kMusicLayerText;
 }
 
 void LightPage::UISize(CRect) {
@@ -518,6 +518,8 @@ void LightPage::ShowSpecialEffect(int f) {
     Show(id, music && !FamilyB());
   for (unsigned id = kStyleText; id <= kInterval; ++id)
     Show(id, music && FamilyB());
+  // Choosing the music effect reads the level controls as they stand.
+  if (music && FamilyB()) ChangeMusic(kStyle);
   LiveEffects::Effect effect = LiveEffects::Effect::None;
   if (music) effect = LiveEffects::Effect::Music;
   if (screen) effect = LiveEffects::Effect::Screen;
@@ -747,6 +749,7 @@ void LightPage::ChangeMusic(unsigned id) {
   if (id == kStyle || id == kSensitivity || id == kInterval) {
     music_style_ = combo_data(kStyle, 1);
     sensitivity_ = slider_value(kSensitivity, kSensitivityStart);
+    level_interval_ms_ = combo_data(kInterval, kIntervals[0]);
     return;
   }
   MusicSettings settings;
@@ -783,8 +786,12 @@ void LightPage::RunLiveFrameOnWorker() {
   if (FamilyOf(commands.DeviceType()) == CommandFamily::B) {
     // These keyboards animate their own music lights: they are sent the loudness only.
     if (effect != LiveEffects::Effect::Music) return;
-    for (const LumoUI::KEY_INFO* key : view_->GetKeyItems())
-      view_->SetKeyColor(key->code, kFamilyBMusicKeys);
+    // The level goes out at the sampling interval the page offers (33, 66 or 99 ms).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_level_sent_ < std::chrono::milliseconds(level_interval_ms_.load())) return;
+    last_level_sent_ = now;
+    for (const LayoutKey& key : layout->Keys())
+      view_->SetKeyColor(static_cast<uint32_t>(key.code), kFamilyBMusicKeys);
     SendMusicLevel(commands, music_style_, effects->Music().Loudness(), sensitivity_);
   } else {
     LiveColourFrame frame;

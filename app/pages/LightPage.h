@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -119,5 +120,7 @@ class LightPage : public MainWindowPage {
   std::atomic<bool> repaint_posted_{false};
   std::atomic<int> music_style_{1};
   std::atomic<int> sensitivity_{100};
-  bool keyboard_was_ready_ = false;  // worker only
+  std::atomic<int> level_interval_ms_{33};
+  std::chrono::steady_clock::time_point last_level_sent_;  // worker only
+  bool keyboard_was_ready_ = false;                        // worker only
 };

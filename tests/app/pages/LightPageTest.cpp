@@ -400,6 +400,26 @@ TEST_F(LightPageEffectTest, APluggedAgainKeyboardIsToldOfTheStreamAgain) {
   EXPECT_EQ(reports.front().bytes[1], 0xF0) << "the start report comes first";
 }
 
+TEST_F(LightPageEffectTest, FamilyBIsSentTheLoudnessInsteadOfFrames) {
+  ASSERT_NO_FATAL_FAILURE(Open());  // K104 by cable
+  ChooseMode(9);
+  EXPECT_TRUE(Control(P::kStyle)->IsVisible());
+  EXPECT_FALSE(Control(P::kGain)->IsVisible());
+  ASSERT_TRUE(page_->Effects());
+  platform::AudioPacket loud;
+  loud.channels = 2;
+  loud.sample_rate = 48000;
+  loud.samples.assign(960, 0.8f);
+  ASSERT_TRUE(WaitUntil([&] {
+    audio_->Queue(loud);
+    return page_->Effects()->Music().Loudness() > 0;
+  })) << "the visualizer heard nothing";
+  dialog_->Worker().Cycle();
+  EXPECT_GT(Firmware().MusicLevel(), 0);
+  EXPECT_EQ(Firmware().MusicStyle(), 1);
+  EXPECT_EQ(Firmware().LiveFrames(), 0) << "family B takes no live frames";
+}
+
 TEST_F(LightPageEffectTest, ClosingTheWindowStopsTheEngines) {
   ASSERT_NO_FATAL_FAILURE(Open(101));
   ChooseMode(5);
