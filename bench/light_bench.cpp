@@ -2,7 +2,8 @@
 // release (the change stored and job 7 queued) and from a per-key set of 104 keys (stored in one
 // transaction and job 8 queued) to the last byte the keyboard took, through the main window's
 // worker. "floor_ratio" is that time over the pauses the protocol requires (16 ms before a family B
-// feature report, 1 ms before each of the eight per-key reports).
+// feature report, 1 ms before each of the eight per-key reports). The per-key set is timed as a
+// list of colours and as the page makes it, from a click that paints one key of its view.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "platform/Backend.h"
 #include "platform/fake/FakeHidBus.h"
 #include "sim/SimulatedKeyboard.h"
+#include "ui/widgets/keyboard/KeyboardCtrl.h"
 
 namespace {
 
@@ -130,7 +132,36 @@ void BM_PerKeySetOf104Keys(benchmark::State& state) {
   Report(state, total_ms, 8 * 1);
 }
 
+// Painting on the lighting page's keyboard view: each click gives one key the chosen colour, and
+// the page then stores the colours of all 104 keys of the view and sends the whole set. One
+// iteration is one click, from the key's new colour to the keyboard's last byte; painting 104 keys
+// takes 104 of them ("paint_104_ms").
+void BM_PaintOneKeyOfA104KeyView(benchmark::State& state) {
+  Bench bench;
+  bench.model->SelectMode(2);
+  LumoUI::KeyboardCtrl view(nullptr, 72, {0, 0, 1000, 300}, 1);
+  for (int i = 0; i < kKeys; ++i)
+    view.AddKeyItem(L"K", L"Key", static_cast<uint32_t>(4 + i), {10 * i, 0, 10 * i + 9, 9}, L"");
+  view.SetKeyboardCtrlMode(LumoUI::KeyboardCtrl::kModeKeyColors);
+  double total_ms = 0;
+  int painted = 0;
+  for (auto _ : state) {
+    const auto start = platform::Get<platform::Clock>().Now();
+    view.SetKeyColor(static_cast<uint32_t>(4 + painted++ % kKeys), 0x0000FF);
+    std::vector<KeyColour> keys;
+    for (const LumoUI::KEY_INFO* key : view.GetKeyItems())
+      keys.push_back({static_cast<int>(key->code), static_cast<uint32_t>(key->colour)});
+    SaveKeyColours(bench.store, 1, keys);
+    bench.worker.Queue(kJobWriteKeyColours);
+    bench.worker.Cycle();
+    total_ms += bench.LastByteMs(start);
+  }
+  Report(state, total_ms, 8 * 1);
+  state.counters["paint_104_ms"] = total_ms / static_cast<double>(state.iterations()) * kKeys;
+}
+
 BENCHMARK(BM_SliderReleaseToKeyboard)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerKeySetOf104Keys)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOneKeyOfA104KeyView)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,13 @@ bool LightJobs::RunWriteLight() {
   return commands_.WriteLightSetting(LightSettingOf(*row, option_index_));
 }
 
+bool LightJobs::RunSelectKeySlot() {
+  const int profile = store_.GetActiveProfile();
+  LightRecord row;
+  if (!store_.GetLight(profile, store_.GetActiveLightMode(profile), row)) return false;
+  return commands_.WriteCustomLightMode(LightSettingOf(row, option_index_));
+}
+
 bool LightJobs::RunWriteKeyColours() {
   std::shared_ptr<const KeyLayout> layout;
   {

@@ -29,6 +29,9 @@ class LightJobs {
   // Worker, job 8: the stored per-key set, by the loaded layout's light positions. Without a
   // layout no key has a position and nothing is sent.
   bool RunWriteKeyColours();
+  // Worker: the per-key slot box chose a slot; a keyboard with the custom light mode is sent the
+  // current mode with that slot. False when nothing was taken.
+  bool RunSelectKeySlot();
 
  private:
   KeyboardCommands& commands_;

@@ -139,8 +139,8 @@ LightChange LightModel::SetColourIndex(int index) {
   LightChange change;
   auto row = RowFor(kLightPresetRow1 | kLightPresetRow2, "preset colours", change);
   if (!row) return change;
-  if (index < 0 || index >= kPresetCount) {
-    change.reason = OutOfRange("colour index", index, 0, kPresetCount - 1);
+  if (index < 0 || index > kColourIndexMax) {
+    change.reason = OutOfRange("colour index", index, 0, kColourIndexMax);
     return change;
   }
   row->colorindex = index;

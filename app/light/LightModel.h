@@ -30,6 +30,8 @@ class LightModel {
  public:
   static constexpr int kDirectionMax = 3;
   static constexpr int kPresetCount = 7;
+  // A preset row's index: 0 its first button (rotating colours or black), 1 to 7 the presets.
+  static constexpr int kColourIndexMax = 7;
   static constexpr int kAreaCount = 6;
 
   LightModel(DataStore& store, const LightInfo& info, int device_type, int connection_mode);
@@ -56,7 +58,7 @@ class LightModel {
   LightChange SetSpeed(int speed);
   // The stored direction: family A 0 (left) or 1 (right), family B 1 (left) or 2 (right).
   LightChange SetDirection(int direction);
-  // A colour of a preset row (0 to 6).
+  // A button of a preset row (0 to kColourIndexMax).
   LightChange SetColourIndex(int index);
   // A colour from the wheel, the sliders, the fields or a colour button: clears colourful.
   LightChange SetColour(uint32_t colour);

@@ -266,8 +266,8 @@ LumoUI::UpgradeButton* SettingsPage::UpdateButton(platform::WParam kind) const {
   return kind == 0 ? software_update_ : firmware_update_;
 }
 
-bool SettingsPage::OnWindowMessage(uint32_t message, platform::WParam kind,
-                                   platform::LParam value, long& /*result*/) {
+bool SettingsPage::OnWindowMessage(uint32_t message, platform::WParam kind, platform::LParam value,
+                                   long& /*result*/) {
   LumoUI::UpgradeButton* button = UpdateButton(kind);
   switch (message) {
     case Msg::kUpdateChecked:

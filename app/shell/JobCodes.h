@@ -10,6 +10,7 @@ enum JobCode : int {
   kJobWriteKeyMap = 6,        // key assignments into the keyboard
   kJobWriteLight = 7,         // light settings
   kJobWriteKeyColours = 8,    // per-key colours
+  kJobSelectKeySlot = 9,      // the per-key slot the keyboard shows (lighting page)
   kJobFactoryReset = 10,      // the keyboard's factory reset
   kJobSoftwareCheck = 12,     // software update check
   kJobFirmwareCheck = 13,     // firmware version check

@@ -22,6 +22,16 @@ void JobQueue::AppendWithBusyDialog(int code, WaitDlg* dialog) {
   jobs_.push_back({code, true, false});
 }
 
+bool JobQueue::AppendWithBusyDialogUnlessWaiting(int code, WaitDlg* dialog) {
+  std::lock_guard lock(mutex_);
+  for (const Job& job : jobs_)
+    if (job.code == code && !job.started) return false;
+  CloseBusyDialogLocked();
+  busy_dialog_ = dialog;
+  jobs_.push_back({code, true, false});
+  return true;
+}
+
 std::optional<JobQueue::Job> JobQueue::Front() const {
   std::lock_guard lock(mutex_);
   if (jobs_.empty()) return std::nullopt;

@@ -25,6 +25,9 @@ class JobQueue {
   // Appends a job behind the busy dialog `dialog` (already created); a dialog still recorded from
   // before is closed first.
   void AppendWithBusyDialog(int code, WaitDlg* dialog);
+  // The same unless a job with the same code waits to start: then nothing changes and `dialog` is
+  // not recorded. True when it was appended.
+  bool AppendWithBusyDialogUnlessWaiting(int code, WaitDlg* dialog);
 
   std::optional<Job> Front() const;
   // The worker takes the first job: it is marked started and returned.

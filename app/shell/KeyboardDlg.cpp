@@ -127,6 +127,7 @@ const KeyboardDlg::MessageRow KeyboardDlg::kMessageTable[] = {
     {Msg::kWorkerBusy, &KeyboardDlg::OnWorkerBusy},
     {Msg::kKeyMapNotWritten, &KeyboardDlg::OnKeyMapNotWritten},
     {Msg::kLanguageChanged, &KeyboardDlg::OnLanguageChanged},
+    {Msg::kPageMessage, &KeyboardDlg::OnPageMessage},
 };
 
 // Notifications of the window's own controls; the pages take those of theirs.
@@ -147,6 +148,12 @@ KeyboardDlg::~KeyboardDlg() {
   if (worker_.IsRunning()) worker_.Stop();
   worker_.Join();
   if (assigned_keys_tried_) AssignedKeys::Instance().Stop();
+}
+
+MainWindowPage* KeyboardDlg::Page(unsigned item_id) const {
+  for (const auto& page : pages_)
+    if (page->ItemId() == item_id) return page.get();
+  return nullptr;
 }
 
 void KeyboardDlg::AddPage(std::unique_ptr<MainWindowPage> page) {
@@ -351,7 +358,7 @@ void KeyboardDlg::LoadConfiguration() {
   RegisterSupportedModes(configuration, DeviceLink::Instance());
   software = configuration.software;
   models_ = configuration.models;
-  LoadDeviceFile(kActiveDeviceType);
+  LoadDeviceFile(served_device_type_);
   for (const auto& page : pages_)
     page->OnConfigurationLoaded();
   // Plug notifications are matched against the mode records in OnDeviceChange.
@@ -411,6 +418,21 @@ bool KeyboardDlg::KeyboardReady() const {
 
 void KeyboardDlg::SetBusy(bool busy) {
   platform::Get<platform::Windows>().Post(GetSafeHwnd(), Msg::kWorkerBusy, busy ? 1 : 0, 0);
+}
+
+void KeyboardDlg::RunLiveFrame() {
+  for (const auto& page : pages_)
+    page->RunLiveFrameOnWorker();
+}
+
+void KeyboardDlg::PostPageMessage(unsigned item_id, long code) {
+  platform::Get<platform::Windows>().Post(GetSafeHwnd(), Msg::kPageMessage, item_id, code);
+}
+
+long KeyboardDlg::OnPageMessage(platform::WParam item_id, platform::LParam code) {
+  for (const auto& page : pages_)
+    if (page->ItemId() == item_id) page->OnPageMessage(static_cast<long>(code));
+  return 0;
 }
 
 void KeyboardDlg::RunKeyboardJob(int code) {
@@ -730,6 +752,13 @@ long KeyboardDlg::OnKeyMapNotWritten(platform::WParam, platform::LParam) {
 void KeyboardDlg::WriteKeyMapIntoKeyboard(int profile) {
   key_map_job_.SetProfile(profile);
   worker_.QueueWithBusyDialog(kJobWriteKeyMap, GetSafeHwnd());
+}
+
+void KeyboardDlg::QueuePageJob(int code, bool unless_waiting) {
+  if (unless_waiting)
+    worker_.QueueWithBusyDialogUnlessWaiting(code, GetSafeHwnd());
+  else
+    worker_.QueueWithBusyDialog(code, GetSafeHwnd());
 }
 
 long KeyboardDlg::OnCloseButton(unsigned code, unsigned) {

@@ -37,6 +37,9 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   KeyboardDlg();
   ~KeyboardDlg() override;
 
+  // The keyboard model the window serves (config.xml's device type; 201 unless set before the
+  // window is created).
+  void ServeDeviceType(int device_type) { served_device_type_ = device_type; }
   // Adds a page; only before the window is created.
   void AddPage(std::unique_ptr<MainWindowPage> page);
 
@@ -65,6 +68,9 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   // Writes `profile`'s key assignments, macros and shortcuts into the keyboard's memory, behind
   // the busy dialog.
   void WriteKeyMapIntoKeyboard(int profile);
+  // Queues a job of a page behind the busy dialog (shown modally until the worker ran it); with
+  // `unless_waiting` nothing happens while one of the same code waits to start.
+  virtual void QueuePageJob(int code, bool unless_waiting);
   // The tab control selected the tab at `index`: shows its title and page icon.
   void SwitchPage(int index);
   // Gives every control of the window and its pages its text again (the language changed).
@@ -74,6 +80,13 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   // Replaces the selected model's database with a fresh one and reads its device file again.
   // False when the model has no open store afterwards.
   bool ResetModelStore();
+
+  // Posts `code` to the page under tab item `item_id`, which takes it on the UI thread (any
+  // thread).
+  void PostPageMessage(unsigned item_id, long code);
+
+  // The page under tab item `item_id`; null when there is none.
+  MainWindowPage* Page(unsigned item_id) const;
 
   MainWindowWorker& Worker() { return worker_; }
   // The lighting page's jobs 7 and 8 (QueueLightWrite queues job 7).
@@ -112,6 +125,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   void RunJobWithoutKeyboard(int code) override;
   bool KeyboardReady() const override;
   void SetBusy(bool busy) override;
+  void RunLiveFrame() override;
   // Hands job `code` to the page that runs it; nothing happens when no page does.
   void RunPageJob(int code);
   void WriteKeyMapOnWorker();
@@ -127,6 +141,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   long OnKeyMapNotWritten(platform::WParam, platform::LParam);
   long OnCloseMessage(platform::WParam, platform::LParam);
   long OnLanguageChanged(platform::WParam, platform::LParam);
+  long OnPageMessage(platform::WParam, platform::LParam);
 
   // Notifications of the window's own controls.
   long OnCloseButton(unsigned code, unsigned value);
@@ -167,6 +182,7 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   std::atomic<bool> keyboard_connected_{false};
   std::atomic<int> connection_mode_{-1};
   std::atomic<int> device_type_{0};
+  int served_device_type_ = kActiveDeviceType;
   bool tray_added_ = false;
   std::unique_ptr<LumoUI::MenuWnd> tray_menu_;  // the last tray menu opened
   bool exit_requested_ = false;

@@ -91,4 +91,6 @@ constexpr uint32_t kUpdateChecked = platform::WM_APP + 20;
 constexpr uint32_t kUpdateProgress = platform::WM_APP + 21;
 constexpr uint32_t kUpdateFailed = platform::WM_APP + 22;
 constexpr uint32_t kInstallerStarted = platform::WM_APP + 23;
+// Posted by a page to itself from another thread: wParam the page's tab item id, lParam its code.
+constexpr uint32_t kPageMessage = platform::WM_APP + 24;
 }  // namespace MainWindowMessage

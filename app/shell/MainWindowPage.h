@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Windows.h"
 #include "platform/WindowMessages.h"
+#include "platform/Windows.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -53,4 +53,8 @@ class MainWindowPage {
   virtual bool RunJob(int /*code*/) { return false; }
   // The language changed: the page gives its controls their texts again.
   virtual void ReReadTexts() {}
+  // Worker: the queue is empty; a page that streams live colours sends one frame.
+  virtual void RunLiveFrameOnWorker() {}
+  // A message the page posted to itself (KeyboardDlg::PostPageMessage), now on the UI thread.
+  virtual void OnPageMessage(long /*code*/) {}
 };

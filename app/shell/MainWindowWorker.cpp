@@ -35,8 +35,24 @@ int MainWindowWorker::QueueWithBusyDialog(int code, platform::WindowId owner) {
   return result;
 }
 
+int MainWindowWorker::QueueWithBusyDialogUnlessWaiting(int code, platform::WindowId owner) {
+  auto dialog = std::make_unique<WaitDlg>();
+  if (!dialog->CreateOver(owner)) return QueueUnlessWaiting(code) ? -1 : kAlreadyWaiting;
+  // The dialog exists before its job is queued, so the worker always finds it to close.
+  if (!jobs_.AppendWithBusyDialogUnlessWaiting(code, dialog.get())) {
+    dialog->DestroyWindow();
+    return kAlreadyWaiting;
+  }
+  const int result = dialog->Run();
+  jobs_.ForgetBusyDialog(dialog.get());
+  return result;
+}
+
 void MainWindowWorker::Cycle() {
-  if (const auto job = jobs_.StartFront()) RunJob(*job);
+  if (const auto job = jobs_.StartFront())
+    RunJob(*job);
+  else
+    runner_.RunLiveFrame();
 }
 
 void MainWindowWorker::RunJob(const JobQueue::Job& job) {

@@ -18,6 +18,8 @@ class JobRunner {
   virtual void RunKeyboardJob(int code) = 0;
   // A keyboard job starts (true) or ended (false): the window stays disabled meanwhile.
   virtual void SetBusy(bool busy) = 0;
+  // The queue is empty: one frame of live colours, when an effect streams them.
+  virtual void RunLiveFrame() {}
 };
 
 // The main window's worker: one thread that takes the queued jobs one at a time, a cycle every
@@ -48,9 +50,13 @@ class MainWindowWorker : private CThreadBasic {
   // Appends a job behind the busy dialog, shown modally over `owner` until the worker closes it.
   // Returns the dialog's close code, -1 when no dialog could be shown (the job runs anyway).
   int QueueWithBusyDialog(int code, platform::WindowId owner);
+  // The same unless a job of the same code waits to start (a value stored now goes out with it):
+  // then no dialog is shown and kAlreadyWaiting is returned.
+  static constexpr int kAlreadyWaiting = -2;
+  int QueueWithBusyDialogUnlessWaiting(int code, platform::WindowId owner);
   const JobQueue& Jobs() const { return jobs_; }
 
-  // One cycle: runs the first job, if any, and removes it.
+  // One cycle: runs the first job, if any, and removes it; with none, one live colour frame.
   void Cycle();
 
  private:

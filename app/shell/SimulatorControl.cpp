@@ -1,6 +1,10 @@
 #include "app/shell/SimulatorControl.h"
 
+#include <fstream>
 #include <utility>
+
+#include "platform/Backend.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -15,10 +19,36 @@ SimulatorTyping& Typing() {
   return typing;
 }
 
+SimulatorState& State() {
+  static SimulatorState state;
+  return state;
+}
+
+// Written whole under another name first, so a reader never sees half of it.
+long WriteState() {
+  if (!State()) return 0;
+  const std::filesystem::path path = SimulatorStatePath();
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  const std::filesystem::path partial = path.string() + ".partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << State()();
+    if (!out.flush()) return 0;
+  }
+  std::filesystem::rename(partial, path, error);
+  return error ? 0 : 1;
+}
+
 }  // namespace
 
-void AttachSimulator(SimulatorPlugging plugging) {
+void AttachSimulator(SimulatorPlugging plugging, SimulatorState state) {
   Plugging() = std::move(plugging);
+  State() = std::move(state);
+}
+
+std::filesystem::path SimulatorStatePath() {
+  return platform::Get<platform::Folders>().RuntimeFolder() / "keyvane" / "simulated-keyboard.txt";
 }
 
 void AttachSimulatorKeys(SimulatorTyping typing) {
@@ -34,6 +64,7 @@ long HandleSimulatorRequest(platform::WParam action, platform::LParam argument) 
   }
   const platform::LParam connection_mode = argument;
   const SimulatorPlugging& plugging = Plugging();
+  if (action == SimulatorRequest::kWriteState) return WriteState();
   if (!plugging) return 0;
   if (action != SimulatorRequest::kPlug && action != SimulatorRequest::kUnplug) return 0;
   const bool plug = action == SimulatorRequest::kPlug;

@@ -25,6 +25,8 @@ TEST(SimCommandTest, UnknownWordsAndAMissingProgramGiveOneLineAndANonZeroExit) {
       {{"sim", "key", "kp99"}, 2, "unknown key kp99"},
       {{"sim", "key", "0x200"}, 2, "unknown key 0x200"},
       {{"sim", "key", "rshift", "down"}, 1, "no running program found"},
+      {{"sim", "state"}, 1, "no running program found"},
+      {{"sim", "state", "now"}, 2, "sim takes plug or unplug"},
   };
   for (const auto& c : cases) {
     // No display: no program's window can be found.

@@ -86,7 +86,7 @@ TEST_F(LightModelTest, RefusedValuesChangeNothing) {
       {"negative brightness", [](LightModel& m) { return m.SetBrightness(-1); }},
       {"speed above the maximum", [](LightModel& m) { return m.SetSpeed(9); }},
       {"direction on a mode without one", [](LightModel& m) { return m.SetDirection(1); }},
-      {"colour index 7", [](LightModel& m) { return m.SetColourIndex(7); }},
+      {"colour index 8", [](LightModel& m) { return m.SetColourIndex(8); }},
       {"colour index -1", [](LightModel& m) { return m.SetColourIndex(-1); }},
       {"colour of four bytes", [](LightModel& m) { return m.SetColour(0x1000000); }},
       {"areas on a mode without them", [](LightModel& m) { return m.SetAreaColour(1, 2); }},

@@ -252,7 +252,10 @@ TEST_F(KeyboardDlgTest, WindowIsDisabledWhileAJobRunsAndBusyJobsPause) {
   Headless().PumpUntilIdle();
   EXPECT_FALSE(enabled_during_job);
   EXPECT_TRUE(dialog_.IsWindowEnabled());
-  EXPECT_EQ(clock.Sleeps(), (std::vector<platform::Clock::Duration>{100ms}));
+  // The light write itself pauses before its report (the lighting page seeded the rows it sends);
+  // the busy job's pause comes last.
+  ASSERT_FALSE(clock.Sleeps().empty());
+  EXPECT_EQ(clock.Sleeps().back(), 100ms);
 }
 
 // The busy dialog waits for its job; the worker closes it whether the job ran or was dropped.
