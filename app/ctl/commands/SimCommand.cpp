@@ -93,66 +93,68 @@ int RunSimKey(const std::vector<std::string>& words) {
               : down     ? "hold down"
                          : "release",
               usage);
-  int PrintState() {
-    const platform::WindowId window = RunningWindow();
-    if (!window) return CtlFail("sim: no running program found");
-    const std::filesystem::path path = SimulatorStatePath();
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    if (!platform::Get<platform::Windows>().Post(window, MainWindowMessage::kSimulatorRequest,
-                                                 SimulatorRequest::kWriteState, 0))
-      return CtlFail("sim: the program's window did not take the request");
-    const auto deadline = std::chrono::steady_clock::now() + kStateWait;
-    while (!std::filesystem::exists(path)) {
-      if (std::chrono::steady_clock::now() >= deadline)
-        return CtlFail("sim: the program wrote no state (is it running with --simulate?)");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::fputs(text.str().c_str(), stdout);
-    return 0;
-  }
+  return 0;
+}
 
-  int RunSim(const CtlOptions& options) {
-    const auto& words = options.arguments;
-    if (!words.empty() && words[0] == "key") return RunSimKey(words);
-    if (words.size() == 1 && words[0] == "state") return PrintState();
-    if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug")) {
-      std::fputs(
-          "keyvanectl: sim takes plug or unplug, then cable, receiver or receiver2; key; or "
-          "state\n",
-          stderr);
+int PrintState() {
+  const platform::WindowId window = RunningWindow();
+  if (!window) return CtlFail("sim: no running program found");
+  const std::filesystem::path path = SimulatorStatePath();
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  if (!platform::Get<platform::Windows>().Post(window, MainWindowMessage::kSimulatorRequest,
+                                               SimulatorRequest::kWriteState, 0))
+    return CtlFail("sim: the program's window did not take the request");
+  const auto deadline = std::chrono::steady_clock::now() + kStateWait;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return CtlFail("sim: the program wrote no state (is it running with --simulate?)");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::fputs(text.str().c_str(), stdout);
+  return 0;
+}
+
+int RunSim(const CtlOptions& options) {
+  const auto& words = options.arguments;
+  if (!words.empty() && words[0] == "key") return RunSimKey(words);
+  if (words.size() == 1 && words[0] == "state") return PrintState();
+  if (words.empty() || words.size() > 2 || (words[0] != "plug" && words[0] != "unplug")) {
+    std::fputs(
+        "keyvanectl: sim takes plug or unplug, then cable, receiver or receiver2; key; or "
+        "state\n",
+        stderr);
+    return 2;
+  }
+  platform::LParam mode = SimulatorRequest::kEveryMode;
+  if (words.size() == 2) {
+    const auto* name = std::find(std::begin(kModeNames), std::end(kModeNames), words[1]);
+    if (name == std::end(kModeNames)) {
+      std::fprintf(stderr, "keyvanectl: sim: unknown connection %s\n", words[1].c_str());
       return 2;
     }
-    platform::LParam mode = SimulatorRequest::kEveryMode;
-    if (words.size() == 2) {
-      const auto* name = std::find(std::begin(kModeNames), std::end(kModeNames), words[1]);
-      if (name == std::end(kModeNames)) {
-        std::fprintf(stderr, "keyvanectl: sim: unknown connection %s\n", words[1].c_str());
-        return 2;
-      }
-      mode = name - std::begin(kModeNames);
-    }
-    const bool plug = words[0] == "plug";
-    const platform::WindowId window = RunningWindow();
-    if (!window) return CtlFail("sim: no running program found");
-    if (!platform::Get<platform::Windows>().Post(
-            window, MainWindowMessage::kSimulatorRequest,
-            plug ? SimulatorRequest::kPlug : SimulatorRequest::kUnplug, mode))
-      return CtlFail("sim: the program's window did not take the request");
-    const std::string what =
-        mode >= 0 ? std::string("the ") + kModeNames[mode] : "every connection";
-    std::printf("Asked the program to %s %s of the simulated keyboard.\n",
-                plug ? "plug in" : "pull out", what.c_str());
-    return 0;
+    mode = name - std::begin(kModeNames);
   }
+  const bool plug = words[0] == "plug";
+  const platform::WindowId window = RunningWindow();
+  if (!window) return CtlFail("sim: no running program found");
+  if (!platform::Get<platform::Windows>().Post(
+          window, MainWindowMessage::kSimulatorRequest,
+          plug ? SimulatorRequest::kPlug : SimulatorRequest::kUnplug, mode))
+    return CtlFail("sim: the program's window did not take the request");
+  const std::string what = mode >= 0 ? std::string("the ") + kModeNames[mode] : "every connection";
+  std::printf("Asked the program to %s %s of the simulated keyboard.\n",
+              plug ? "plug in" : "pull out", what.c_str());
+  return 0;
+}
 
-  const CtlCommandRegistration registration(
-      {"sim", "plug|unplug [cable|receiver|receiver2] | key KEY [down|up] | state",
-       "plug the simulated keyboard of a running Keyvane --simulate in or out, press its keys, or "
-       "show its lights",
-       &RunSim});
+const CtlCommandRegistration registration(
+    {"sim", "plug|unplug [cable|receiver|receiver2] | key KEY [down|up] | state",
+     "plug the simulated keyboard of a running Keyvane --simulate in or out, press its keys, or "
+     "show its lights",
+     &RunSim});
 
 }  // namespace
