@@ -567,6 +567,9 @@ long KeyboardDlg::OnWindowMessage(unsigned message, platform::WParam wparam,
   for (const MessageRow& row : kMessageTable)
     if (row.message == message) return (this->*row.handler)(wparam, lparam);
   if (message == Msg::kSimulatorRequest) return HandleSimulatorRequest(wparam, lparam);
+  long result = 0;
+  for (const auto& page : pages_)
+    if (page->OnWindowMessage(message, wparam, lparam, result)) return result;
   return MDialog::OnWindowMessage(message, wparam, lparam);
 }
 

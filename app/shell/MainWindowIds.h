@@ -84,4 +84,6 @@ constexpr uint32_t kWorkerBusy = platform::WM_APP + 2;  // wParam 1: a job start
 constexpr uint32_t kTrayMenuChoice = platform::WM_APP + 3;
 // Posted by the worker when the keyboard could not take all of a key map written into it.
 constexpr uint32_t kKeyMapNotWritten = platform::WM_APP + 4;
+// Posted by the worker's page reload: the key assignment page reads its profiles again.
+constexpr uint32_t kReloadProfiles = platform::WM_APP + 20;
 }  // namespace MainWindowMessage

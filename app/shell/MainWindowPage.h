@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/Windows.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -32,6 +35,12 @@ class MainWindowPage {
   // A notification of one of the page's controls; returns the answer to the control.
   virtual long OnMessage(unsigned /*id*/, unsigned /*code*/, unsigned /*value*/, long /*lparam*/) {
     return 0;
+  }
+  // A window message of the main window that no table of the window takes; true when the page
+  // handled it, with the answer in `result`.
+  virtual bool OnWindowMessage(uint32_t /*message*/, platform::WParam /*wparam*/,
+                               platform::LParam /*lparam*/, long& /*result*/) {
+    return false;
   }
   // The window has read its configuration (software version, addresses, device file).
   virtual void OnConfigurationLoaded() {}
