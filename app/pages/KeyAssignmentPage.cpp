@@ -1,5 +1,8 @@
 #include "app/pages/KeyAssignmentPage.h"
 
+#include "app/pages/KeyMarksOnView.h"
+
+#include "app/keys/AssignmentFunctions.h"
 #include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
 #include "app/shell/CUIMessageBox.h"
@@ -255,14 +258,7 @@ void KeyAssignmentPage::ShowCurrentProfile() {
 void KeyAssignmentPage::ShowAssignments() {
   LumoUI::KeyboardCtrl* view = window_.key_view;
   if (!view) return;
-  view->ResetAllItemCheck();
-  view->ResetTipKey();
-  for (const KeyMark& mark : keys_.Marks(profiles_.Current(), texts_)) {
-    view->SetKeyCheck(static_cast<uint32_t>(mark.key_code), 1);
-    if (mark.has_tip)
-      view->SetTipKey(static_cast<uint32_t>(mark.key_code), mark.caption, mark.text);
-  }
-  view->UpdateControl(1, 0);
+  ShowKeyMarks(*view, keys_.Marks(profiles_.Current(), texts_));
   if (picker_) picker_->SetItemCheckByItemData(0, 0, 0);
   window_.selected_key = 0;
 }
@@ -399,16 +395,11 @@ void KeyAssignmentPage::OnKeyMenuCommand(int command) {
   if (key == 0) return;
   switch (command) {
     case kMenuDefault:
-      SaveFunction(KeyAssignment{});
+      SaveFunction(DefaultFunction());
       break;
-    case kMenuDisable: {
-      KeyAssignment disabled;
-      disabled.macro_type = kKindDisabled;
-      disabled.macro_value = 1;
-      disabled.macro_desc = Text(kDisabledText);
-      SaveFunction(disabled);
+    case kMenuDisable:
+      SaveFunction(DisabledFunction(texts_));
       break;
-    }
     case kMenuMacro:
     case kMenuShortcut: {
       const ChangeResult assignable = keys_.CheckAssignable(profiles_.Current(), key);
@@ -435,13 +426,7 @@ void KeyAssignmentPage::OnFunctionPicked() {
   std::wstring label;
   // A press between caps picks nothing.
   if (!picker_->GetCurItemData(first, code, value2, value3, label)) return;
-  KeyAssignment function;
-  function.macro_type = code < kFirstWideCode ? kKindKey : kKindWideKey;
-  function.macro_value = code;
-  function.macro_value2 = value2;
-  function.macro_value3 = value3;
-  function.macro_desc = label;
-  SaveFunction(function);
+  SaveFunction(KeyFunction(code, value2, value3, label));
 }
 
 void KeyAssignmentPage::SaveFunction(const KeyAssignment& function) {

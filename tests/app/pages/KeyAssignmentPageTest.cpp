@@ -482,6 +482,10 @@ TEST_F(KeyAssignmentEditTest, AtTheLimitPicksAndDisableAreRefusedButDefaultWorks
     row.key_code = code;
     row.macro_type = kKindKey;
     row.macro_value = kC;
+    if (code == 0x1F) {
+      row.macro_type = kKindShortcut;
+      row.macro_value = 16;  // no such shortcut, as an imported file may hold
+    }
     ASSERT_GT(DataStore::Instance().SaveKeyAssignment(row), 0);
     ++stored;
   }
@@ -503,6 +507,12 @@ TEST_F(KeyAssignmentEditTest, AtTheLimitPicksAndDisableAreRefusedButDefaultWorks
   ClickAt(Centre(KeyOnScreen(kA)));
   Pick(kB);
   EXPECT_EQ(Rows(profile).size(), 65u);
+
+  // Numbers outside the button and shortcut tables are marked with their kind and an empty tip.
+  EXPECT_TRUE(Checked(kB));
+  EXPECT_EQ(TipOf(kB), std::make_pair(Text(207), std::wstring()));
+  EXPECT_TRUE(Checked(0x1F));
+  EXPECT_EQ(TipOf(0x1F), std::make_pair(Text(209), std::wstring()));
 }
 
 // A rename field that holds the text a user typed.

@@ -133,6 +133,10 @@ TEST_F(KeyPageOnX11, TheWholeKeyboardShowsAndAClickFramesTheKeyUnderItsTip) {
 // A: (90, 160) to (130, 200) of the picture; F: (210, 160) to (250, 200).
 constexpr int kALeft = kViewLeft + 90, kACentreX = kALeft + 20, kACentreY = kViewTop + 180;
 constexpr int kFLeft = kViewLeft + 210;
+// S: (130, 160) to (170, 200). The key menu's entries are 35 high under a 6-pixel margin:
+// default, macro, shortcut, disable.
+constexpr int kSCentreX = kViewLeft + 150;
+constexpr int kDisableEntryY = 6 + 35 * 3 + 17;
 // The picker's B cap: (260, 175) to (296, 203) of the picker, which starts at (330, 720 - 270).
 constexpr int kPickerLeft = 330, kPickerTop = 720 - 270;
 constexpr int kBCapX = kPickerLeft + 278, kBCapY = kPickerTop + 189;
@@ -185,6 +189,21 @@ TEST_F(KeyPageOnX11, APickedFunctionShowsItsTipAndEachProfileItsOwnKeys) {
   ASSERT_TRUE(shot);
   EXPECT_TRUE(IsRed(shot->Pixel(x0 + kALeft, y0 + kACentreY)));
   EXPECT_FALSE(IsRed(shot->Pixel(x0 + kFLeft, y0 + kACentreY))) << "F is marked in profile 1";
+
+  // The key menu on S, by real clicks: disable.
+  Click(window, kSCentreX, kACentreY, 3);
+  const std::string menu = WaitForWindow({"--onlyvisible", "--name", "^Menu Window$"});
+  ASSERT_FALSE(menu.empty()) << "no key menu";
+  Screenshot("root", ShotFile("key-menu-screen"));
+  Click(menu, 20, kDisableEntryY);
+  const bool disabled = WaitUntil(
+      [&] {
+        listing = RunProgram("keyvanectl", {"key", "list", "--json"}, Environment()).output;
+        return listing.find("\"key_code\": 22,") != std::string::npos &&
+               listing.find("\"macro_type\": 1,") != std::string::npos;
+      },
+      20s);
+  EXPECT_TRUE(disabled) << "S is not disabled in keyvanectl key list:\n" << listing;
 
   // The second profile: F is marked, A is not.
   Click(window, kProfileRowX, ProfileRowY(1));
