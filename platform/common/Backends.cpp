@@ -4,6 +4,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Folders.h"
 #include "platform/Hid.h"
 #include "platform/Http.h"
@@ -59,6 +60,7 @@ std::shared_ptr<Facility> Install(std::shared_ptr<Facility> backend) {
 
 KEYVANE_PLATFORM_FACILITY(AudioCapture)
 KEYVANE_PLATFORM_FACILITY(Clock)
+KEYVANE_PLATFORM_FACILITY(FileDialogs)
 KEYVANE_PLATFORM_FACILITY(Folders)
 KEYVANE_PLATFORM_FACILITY(Hid)
 KEYVANE_PLATFORM_FACILITY(Http)

@@ -1,7 +1,8 @@
 // dialog-preview: shows the program's message box, busy dialog or keyboard view on their own, to
 // check their look and behaviour on a real display. Exits with the message box's result (1 OK,
 // 2 Cancel), 0 after the busy dialog or the keyboard view, 3 when no window can be shown, 2 on a
-// usage error.
+// usage error. "export" and "import" run the profile list's export and import buttons on a
+// database of their own (its file dialog, its messages) and exit with 0 when done, 1 otherwise.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "app/keys/ProfileBook.h"
 #include "app/model/DeviceFile.h"
+#include "app/pages/ProfileExchangeActions.h"
 #include "app/shell/CUIMessageBox.h"
 #include "app/shell/CurrentLanguage.h"
 #include "app/shell/KeyboardCtrlView.h"
@@ -103,8 +106,32 @@ int Usage() {
   std::fprintf(stderr,
                "Usage: dialog-preview message [--lang 1033|2052] [--one-button]\n"
                "       dialog-preview busy [--seconds N]\n"
-               "       dialog-preview keyboard [--model K104|T87] [--log FILE]\n");
+               "       dialog-preview keyboard [--model K104|T87] [--log FILE]\n"
+               "       dialog-preview export|import --db FOLDER [--lang 1033|2052]\n");
   return 2;
+}
+
+// The export or import button on the database in `folder`; prints what came of it.
+int RunExchange(const std::string& what, const std::filesystem::path& folder, int language) {
+  DataStore store;
+  if (folder.empty() || !store.OpenStore(folder, L"Preview")) return Usage();
+  AssignmentObserver observer;
+  ProfileBook book(store, observer, language);
+  if (!book.Load()) return 1;
+  ProfileExchangeActions actions(0, store, book, language);
+  const auto result = what == "export" ? actions.ExportCurrentProfile() : actions.ImportProfile();
+  if (!result) {
+    std::printf("dialog-preview: cancelled\n");
+    return 1;
+  }
+  if (!result->Done()) {
+    std::printf("dialog-preview: refused: %s\n", result->detail.c_str());
+    return 1;
+  }
+  const int row = book.RowOf(book.Current());
+  std::printf("dialog-preview: %s profile %s\n", what == "export" ? "exported" : "imported",
+              platform::ToUtf8(row < 0 ? L"" : book.Rows()[row].name).c_str());
+  return 0;
 }
 
 }  // namespace
@@ -117,6 +144,7 @@ int main(int argc, char** argv) {
   int seconds = 5;
   std::wstring model = L"K104";
   std::string log;
+  std::filesystem::path database;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lang" && i + 1 < argc) {
@@ -127,6 +155,8 @@ int main(int argc, char** argv) {
       model = platform::FromUtf8(argv[++i]);
     } else if (arg == "--log" && i + 1 < argc) {
       log = argv[++i];
+    } else if (arg == "--db" && i + 1 < argc) {
+      database = argv[++i];
     } else if (arg == "--seconds" && i + 1 < argc) {
       seconds = std::max(0, std::atoi(argv[++i]));
     } else {
@@ -141,6 +171,7 @@ int main(int argc, char** argv) {
     std::printf("dialog-preview: message box closed with %d\n", result);
     return result < 0 ? 3 : result;
   }
+  if (what == "export" || what == "import") return RunExchange(what, database, language);
   if (what == "busy") {
     BusyPreview preview(seconds);
     if (!preview.Create(0, L"Busy preview", LumoUI::kAppWindowStyle, 0, {0, 0, 1280, 720})) {

@@ -17,6 +17,7 @@
 #include "ui/widgets/MTabLayout.h"
 #include "ui/widgets/MText.h"
 #include "ui/widgets/MenuWnd.h"
+#include "ui/widgets/colour/CColorPalette.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr struct {
 } kPages[GalleryDialog::kPageCount] = {
     {L"Texts", L"icon\\tab_home.png"},        {L"Pictures", L"icon\\tab_light.png"},
     {L"Buttons", L"icon\\tab_customkey.png"}, {L"Edits", L"icon\\tab_macro.png"},
-    {L"Lists", L"icon\\tab_config.png"},
+    {L"Lists", L"icon\\tab_config.png"},      {L"Colours", L"icon\\tab_light.png"},
 };
 
 }  // namespace
@@ -68,6 +69,7 @@ void GalleryDialog::InitUI(CRect) {
   BuildButtonsPage(*pages[kButtonsPage]);
   BuildEditsPage(*pages[kEditsPage]);
   BuildListsPage(*pages[kListsPage]);
+  BuildColoursPage(*pages[kColoursPage]);
 
   tabs_ = static_cast<LumoUI::MTabCtrl*>(CreateControl(L"MTabCtrl", kTabs, kTabStripRect));
   tabs_->SetItemWidth(kTabStripRect.Width(), 0, 0);
@@ -87,6 +89,11 @@ void GalleryDialog::InitUI(CRect) {
 
 void GalleryDialog::ShowStatus(const std::wstring& text) {
   status_->SetTitle(text.c_str());
+}
+
+void GalleryDialog::ShowColour(const wchar_t* from, LumoUI::COLORREF colour) {
+  colour_ = LumoUI::HexFromColorRef(colour);
+  ShowStatus(std::wstring(from) + L": " + colour_);
 }
 
 void GalleryDialog::OpenMenu() {
@@ -121,6 +128,7 @@ void GalleryDialog::CaptureState() {
   for (int i = 0; i < list_->GetItemCount(); ++i)
     state_ += (i ? L"|" : L"") + list_->GetItemText(i);
   state_ += L"\npage=" + std::to_wstring(tabs_->GetSelectItem()) + L"\n";
+  if (!colour_.empty()) state_ += L"colour=" + colour_ + L"\n";
 }
 
 long GalleryDialog::OnMessage(unsigned id, unsigned code, unsigned wparam, long lparam) {
@@ -169,8 +177,27 @@ long GalleryDialog::OnMessage(unsigned id, unsigned code, unsigned wparam, long 
     case kList:
       if (code == NOTIFY_EDIT_CLOSED) ShowStatus(L"Renamed: " + list_->GetItemText(lparam));
       return 1;
+    case kWheel:
+      if (code == NOTIFY_COLOR_CHANGED) ShowColour(L"CirclePalette", static_cast<COLORREF>(lparam));
+      return 1;
+    case kColourPalette:
+      if (code == NOTIFY_COLOR_CHANGED) ShowColour(L"CColorPalette", static_cast<COLORREF>(lparam));
+      return 1;
+    case kColourSelect:
+      if (code == NOTIFY_COLOR_CHANGED) ShowColour(L"CColorSelect", static_cast<COLORREF>(lparam));
+      return 1;
     default:
       break;
+  }
+  if ((id >= kFirstColourButton && id < kFirstColourButton + 8) || id == kColourButtonBordered) {
+    if (!clicked) return 1;
+    const int64_t colour = ColourButtonColour(id);
+    if (colour < 0) {
+      ShowStatus(L"CColorButton: colourful");
+    } else {
+      ShowColour(L"CColorButton", static_cast<COLORREF>(colour));
+    }
+    return 1;
   }
   if (code == NOTIFY_EDIT_CLOSED && id >= kRichEdit && id <= kLogonEdit) {
     ShowStatus(L"Edit closed (code 29)");

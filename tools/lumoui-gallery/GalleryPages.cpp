@@ -24,6 +24,10 @@
 #include "ui/widgets/MSlider.h"
 #include "ui/widgets/MSpinButton.h"
 #include "ui/widgets/MText.h"
+#include "ui/widgets/colour/CColorButton.h"
+#include "ui/widgets/colour/CColorPalette.h"
+#include "ui/widgets/colour/CColorSelect.h"
+#include "ui/widgets/colour/CirclePalette.h"
 
 namespace {
 
@@ -51,6 +55,8 @@ LumoUI::MText* StyledText(MPanel& page, unsigned id, CRect rect, const wchar_t* 
 void Heading(MPanel& page, const wchar_t* text) {
   StyledText(page, GalleryDialog::kLabel, {148, 78, 848, 104}, text, 16, kBlue);
 }
+
+constexpr LumoUI::COLORREF kBorderedColour = 0xC04080;
 
 }  // namespace
 
@@ -311,4 +317,48 @@ void GalleryDialog::BuildListsPage(MPanel& page) {
   level->SetImage(L"icon\\icon_circle.png", 2);
   level->SetLevel(3);
   Caption(page, {660, 224, 848, 244}, L"MLevelCtrl");
+}
+
+int64_t GalleryDialog::ColourButtonColour(unsigned id) {
+  const unsigned index = id - kFirstColourButton;
+  if (id == kColourButtonBordered) return kBorderedColour;
+  if (index < LumoUI::CColorSelect::kColours.size()) return LumoUI::CColorSelect::kColours[index];
+  return -1;
+}
+
+void GalleryDialog::BuildColoursPage(MPanel& page) {
+  Heading(page, L"Colour pickers");
+  auto* wheel = Make<LumoUI::CirclePalette>(page, L"CirclePalette", kWheel, kWheelRect);
+  wheel->SetImage(L"img_circlepalette.png", 1);
+  Caption(page, {148, 276, 400, 296}, L"CirclePalette: click or drag the thumb");
+
+  // The seven presets and the colourful button in one group, as the lighting page shows them.
+  const int count = static_cast<int>(LumoUI::CColorSelect::kColours.size());
+  for (int i = 0; i <= count; ++i) {
+    const CRect rect{148 + i * 30, 320, 148 + i * 30 + 24, 344};
+    auto* button = Make<LumoUI::CColorButton>(page, L"CColorButton", kFirstColourButton + i, rect);
+    button->SetGroupName(L"gallery_presets");
+    if (i < count) {
+      button->SetColor(LumoUI::CColorSelect::kColours[i]);
+    } else {
+      button->SetImage(L"btn_colorful.png", 4);
+    }
+  }
+  auto* bordered = Make<LumoUI::CColorButton>(
+      page, L"CColorButton", kColourButtonBordered,
+      {148 + (count + 1) * 30 + 10, 320, 148 + (count + 1) * 30 + 34, 344});
+  bordered->SetColor(kBorderedColour);
+  bordered->SetBorderStyle(1);
+  Caption(page, {148, 350, 440, 370}, L"CColorButton: a group; border style");
+
+  Make<LumoUI::CColorSelect>(page, L"CColorSelect", kColourSelect, {148, 390, 340, 420});
+  Caption(page, {148, 424, 400, 444}, L"CColorSelect");
+
+  auto* picker =
+      Make<LumoUI::CColorPalette>(page, L"CColorPalette", kColourPalette, kColourPaletteRect);
+  picker->SetTextColor(kWhite);
+  Caption(
+      page,
+      {kColourPaletteRect.left, kColourPaletteRect.bottom + 6, 848, kColourPaletteRect.bottom + 26},
+      L"CColorPalette (its palette is an MPalette)");
 }

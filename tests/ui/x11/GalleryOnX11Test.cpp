@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/Image.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
+#include "tests/ui/support/TestWindow.h"
 #include "tests/ui/support/X11Desktop.h"
 #include "tools/lumoui-gallery/GalleryDialog.h"
 
@@ -143,6 +145,38 @@ TEST_F(GalleryOnX11, RealClickOnATabSwitchesThePage) {
   Click(window, Centre(GalleryDialog::ButtonRect(GalleryDialog::kOk)));
   ASSERT_EQ(gallery.Wait(20s), 1);
   EXPECT_NE(ReadFile(state).find("\npage=3\n"), std::string::npos) << ReadFile(state);
+}
+
+// Real clicks on the colour wheel: the colour reported is the wheel picture's own at the point,
+// and the thumb shows where it was taken; a click outside the wheel's 65 pixels changes nothing.
+TEST_F(GalleryOnX11, RealClicksOnTheColourWheelPickItsColour) {
+  const auto wheel_picture =
+      platform::Image::LoadFile(KEYVANE_SOURCE_DIR "/data/skins/theme1/img_circlepalette.png");
+  ASSERT_TRUE(wheel_picture);
+  const auto state = scratch_ / "state.txt";
+  ChildProcess gallery("lumoui-gallery", {"--state", state.string()}, {x_.Environment()});
+  const std::string window = WaitForTitle();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(WaitForFirstFrame(window));
+  const LumoUI::CRect wheel = GalleryDialog::kWheelRect;
+  ASSERT_TRUE(ShowPage(window, GalleryDialog::kColoursPage, wheel));
+  const LumoUI::CPoint pick{wheel.left + 40, wheel.top + 100};
+  Click(window, pick);
+  Click(window, {wheel.left + 2, wheel.top + 2});  // 96 pixels from the centre: refused
+  const auto shot = Screenshot(window);
+  ASSERT_TRUE(shot);
+  Click(window, Centre(GalleryDialog::ButtonRect(GalleryDialog::kOk)));
+  ASSERT_EQ(gallery.Wait(20s), 1);
+
+  // The picture is drawn unscaled (140 x 140), so the point's pixel is the picture's.
+  const uint32_t argb = wheel_picture->Pixel(pick.x - wheel.left, pick.y - wheel.top);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "colour=%02X%02X%02X\n", (argb >> 16) & 0xFF,
+                (argb >> 8) & 0xFF, argb & 0xFF);
+  EXPECT_NE(ReadFile(state).find(expected), std::string::npos) << ReadFile(state) << expected;
+  // The thumb's light ring is drawn around the point.
+  EXPECT_TRUE(uitest::SameColor(shot->Pixel(pick.x - 5, pick.y), 0xFFFFFFFF, 40))
+      << std::hex << shot->Pixel(pick.x - 5, pick.y);
 }
 
 TEST_F(GalleryOnX11, PressReleasedOutsideTheButtonDoesNotClose) {

@@ -1,0 +1,24 @@
+#include "platform/fake/FakeFileDialogs.h"
+
+namespace platform {
+
+void FakeFileDialogs::Script(FileDialogAnswer answer) {
+  std::lock_guard lock(mutex_);
+  script_.push_back(std::move(answer));
+}
+
+std::vector<FileDialogRequest> FakeFileDialogs::Requests() {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+FileDialogAnswer FakeFileDialogs::Ask(const FileDialogRequest& request) {
+  std::lock_guard lock(mutex_);
+  requests_.push_back(request);
+  if (script_.empty()) return {};
+  FileDialogAnswer answer = std::move(script_.front());
+  script_.pop_front();
+  return answer;
+}
+
+}  // namespace platform
