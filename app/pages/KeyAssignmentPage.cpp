@@ -1,10 +1,9 @@
 #include "app/pages/KeyAssignmentPage.h"
 
-#include "app/pages/KeyMarksOnView.h"
-
 #include "app/keys/AssignmentFunctions.h"
 #include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
+#include "app/pages/KeyMarksOnView.h"
 #include "app/shell/CUIMessageBox.h"
 #include "app/shell/CurrentLanguage.h"
 #include "app/shell/KeyboardDlg.h"
@@ -324,14 +323,22 @@ void KeyAssignmentPage::OnProfileRenamed(int row) {
   }
 }
 
+ProfileExchangeActions& KeyAssignmentPage::Exchange() {
+  if (!exchange_) {
+    exchange_ = std::make_unique<ProfileExchangeActions>(
+        window_.GetSafeHwnd(), DataStore::Instance(), profiles_, CurrentLanguage());
+  }
+  return *exchange_;
+}
+
 void KeyAssignmentPage::OnImportProfileClicked() {
-  // Connected to the profile exchange actions (an exchange file chosen in the file dialog, read
-  // into a new profile) once they are in.
+  const std::optional<ExchangeResult> result = Exchange().ImportProfile();
+  // A done import made the new profile current and active.
+  if (result && result->Done()) ShowCurrentProfile();
 }
 
 void KeyAssignmentPage::OnExportProfileClicked() {
-  // Connected to the profile exchange actions (the current profile written to an exchange file
-  // chosen in the file dialog) once they are in.
+  Exchange().ExportCurrentProfile();
 }
 
 // --- Keys ---

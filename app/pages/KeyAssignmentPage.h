@@ -9,6 +9,7 @@
 #include "app/keys/KeyAssignments.h"
 #include "app/keys/LanguageTexts.h"
 #include "app/keys/ProfileBook.h"
+#include "app/pages/ProfileExchangeActions.h"
 #include "app/shell/KeyboardCtrlView.h"
 #include "app/shell/MainWindowPage.h"
 
@@ -64,8 +65,8 @@ class KeyAssignmentPage : public MainWindowPage, private AssignmentObserver {
   // The key menu last opened, while it is open.
   LumoUI::MenuWnd* KeyMenu() const { return key_menu_.get(); }
 
-  // The import and export buttons' actions: choosing an exchange file and reading or writing
-  // it belongs to the profile exchange actions, which are connected here.
+  // The import and export buttons: an exchange file chosen by the user is read into a new
+  // profile, which the page then shows as current, or the current profile is written to one.
   void OnImportProfileClicked();
   void OnExportProfileClicked();
 
@@ -106,6 +107,8 @@ class KeyAssignmentPage : public MainWindowPage, private AssignmentObserver {
   // Shows the current profile as selected in the list and its assignments on the keyboard.
   void ShowCurrentProfile();
 
+  ProfileExchangeActions& Exchange();
+
   // The message of a refused change, if it has one.
   void ShowRefusal(const ChangeResult& result);
 
@@ -121,4 +124,5 @@ class KeyAssignmentPage : public MainWindowPage, private AssignmentObserver {
   int key_map_profile_ = 0;
   KeyAssignments keys_;
   ProfileBook profiles_;
+  std::unique_ptr<ProfileExchangeActions> exchange_;  // made on first use, over the window
 };

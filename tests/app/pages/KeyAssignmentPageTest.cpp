@@ -19,6 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/Text.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeFolders.h"
 #include "platform/fake/FakeHidBus.h"
 #include "platform/fake/FakeSettings.h"
@@ -643,6 +644,31 @@ TEST_F(KeyAssignmentEditTest, ARefusedRenameShowsTheStoredNameAgain) {
     EXPECT_EQ(list_->GetItemText(0), c.refused ? stored : std::wstring(c.typed));
     EXPECT_EQ(records[0].name, list_->GetItemText(0));
   }
+}
+
+TEST_F(KeyAssignmentEditTest, AnExportedProfileImportsAsANewCurrentProfileWithItsKeys) {
+  auto files = std::make_shared<platform::FakeFileDialogs>();
+  platform::ScopedBackend<platform::FileDialogs> installed(files);
+  ClickAt(Centre(KeyOnScreen(kA)));
+  Pick(kB);
+
+  const std::filesystem::path file = scratch_.Path() / "Gaming.xml";
+  files->Choose(file);
+  ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kExportProfileId)->GetRect()));
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the export wrote no file";
+
+  files->Choose(file);
+  EXPECT_TRUE(AnswerBox([&] {
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kImportProfileId)->GetRect()));
+  })) << "no message after the import";
+  ASSERT_EQ(list_->GetItemCount(), 4);
+  EXPECT_EQ(list_->GetItemText(3), L"Gaming");
+  EXPECT_EQ(list_->GetCurSel(), 3);
+  EXPECT_EQ(Current(), static_cast<int>(list_->GetItemData(3)));
+  EXPECT_EQ(DataStore::Instance().GetActiveProfile(), Current());
+  EXPECT_TRUE(Checked(kA));
+  EXPECT_EQ(TipOf(kA).second, L"B");
+  EXPECT_EQ(files->Requests().size(), 2u);
 }
 
 }  // namespace
