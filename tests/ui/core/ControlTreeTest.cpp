@@ -24,7 +24,7 @@ class CountedBox : public Box {
 
 TEST(ControlFactoryTest, UnknownNamesGiveNoObjectAndAddNothing) {
   uitest::TestWindow window;
-  for (const wchar_t* name : {L"MPalette", L"Nonsense", L"mbutton", L"MButton ", L""}) {
+  for (const wchar_t* name : {L"MPalett", L"Nonsense", L"mbutton", L"MButton ", L""}) {
     EXPECT_FALSE(ControlFactory::IsRegisteredControl(name, ControlFactory::Owner::Window)) << name;
     EXPECT_FALSE(ControlFactory::IsRegisteredControl(name, ControlFactory::Owner::Container))
         << name;
@@ -62,7 +62,9 @@ TEST(ControlFactoryTest, EveryWidgetIsRegisteredForTheOwnersThatKnowIt) {
       {L"CComboBoxList", true, false},  {L"DListBox", false, true},
       {L"CDeviceCtrl", true, true},     {L"KeyboardCtrl", true, true},
       {L"BatteryCtrl", true, false},    {L"UpgradeButton", false, true},
-      {L"DownloadButton", false, true},
+      {L"DownloadButton", false, true}, {L"CColorButton", true, true},
+      {L"CirclePalette", true, true},   {L"MPalette", true, true},
+      {L"CColorSelect", true, true},    {L"CColorPalette", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ControlFactory::IsRegisteredControl(c.name, ControlFactory::Owner::Window), c.window)

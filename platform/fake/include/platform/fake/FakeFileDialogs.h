@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -18,11 +19,16 @@ class FakeFileDialogs final : public FileDialogs {
   }
   void Cancel() { Script({FileDialogAnswer::Outcome::Cancelled, {}}); }
   std::vector<FileDialogRequest> Requests();
+  // While held, Ask waits (as a user looking at the dialog) until Release.
+  void Hold();
+  void Release();
 
   FileDialogAnswer Ask(const FileDialogRequest& request) override;
 
  private:
   std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
   std::deque<FileDialogAnswer> script_;
   std::vector<FileDialogRequest> requests_;
 };
