@@ -671,4 +671,20 @@ TEST_F(KeyAssignmentEditTest, AnExportedProfileImportsAsANewCurrentProfileWithIt
   EXPECT_EQ(files->Requests().size(), 2u);
 }
 
+TEST_F(KeyAssignmentEditTest, TheTwoHundredthProfileIsTheLast) {
+  for (int number = 4; number <= 200; ++number) {
+    ProfileRecord record;
+    record.name = L"P" + std::to_wstring(number);
+    ASSERT_GT(DataStore::Instance().AddProfile(record), 0);
+  }
+  const int current = Current();
+  EXPECT_TRUE(AnswerBox([&] {
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kAddProfileId)->GetRect()));
+  })) << "no message at 200 profiles";
+  std::vector<ProfileRecord> records;
+  DataStore::Instance().GetAllProfiles(records);
+  EXPECT_EQ(records.size(), 200u);
+  EXPECT_EQ(Current(), current);
+}
+
 }  // namespace
