@@ -93,4 +93,6 @@ constexpr uint32_t kUpdateFailed = platform::WM_APP + 22;
 constexpr uint32_t kInstallerStarted = platform::WM_APP + 23;
 // Posted by a page to itself from another thread: wParam the page's tab item id, lParam its code.
 constexpr uint32_t kPageMessage = platform::WM_APP + 24;
+// Posted by the worker's page reload: the key assignment page reads its profiles again.
+constexpr uint32_t kReloadProfiles = platform::WM_APP + 25;
 }  // namespace MainWindowMessage

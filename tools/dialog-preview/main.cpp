@@ -64,8 +64,9 @@ class BusyPreview : public LumoUI::MDialog {
 // Every notification of the view is written to the log file, one "code wParam lParam" line each.
 class KeyboardPreview : public LumoUI::MDialog {
  public:
-  static constexpr int kWidth = 1020;
-  static constexpr int kHeight = 480;
+  // The key assignment page's size, so the view sits where the device file puts it on the page.
+  static constexpr int kWidth = 1200;
+  static constexpr int kHeight = 670;
   static constexpr unsigned kViewId = 67;
 
   KeyboardPreview(std::wstring model, std::string log)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/device/DeviceLink.h"
+#include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
 #include "app/pages/KeyAssignmentPage.h"
 #include "app/shell/CurrentLanguage.h"
@@ -18,6 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/Text.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeFolders.h"
 #include "platform/fake/FakeHidBus.h"
 #include "platform/fake/FakeSettings.h"
@@ -31,7 +33,12 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/core/Manager.h"
 #include "ui/core/PaintManager.h"
+#include "ui/widgets/DListBox.h"
+#include "ui/widgets/InPlaceEditor.h"
+#include "ui/widgets/MenuItem.h"
+#include "ui/widgets/MenuWnd.h"
 #include "ui/widgets/keyboard/CKeyboardTips.h"
+#include "ui/widgets/keyboard/KeyFuncControl.h"
 #include "ui/widgets/keyboard/KeyboardCtrl.h"
 
 namespace {
@@ -301,6 +308,383 @@ TEST_F(KeyAssignmentPageTest, TheFnKeyIsRefusedWithAMessageAndNeverStaysSelected
   EXPECT_EQ(dialog_->selected_key, 0u);
   EXPECT_EQ(view_->GetSelectItem(), -1);
   EXPECT_FALSE(view_->GetTips() && view_->GetTips()->IsWindowVisible());
+}
+
+// The page's editing: the profiles are loaded by the worker's page reload, the picker and the key
+// menu are driven by clicks, message boxes are answered by a second thread as a user would.
+class KeyAssignmentEditTest : public KeyAssignmentPageTest {
+ protected:
+  static constexpr uint32_t kA = 0x04, kB = 0x05, kC = 0x06;
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Open(kProgramFolder));
+    RunQueuedJobs();
+    picker_ = PageControl<LumoUI::KeyFuncControl>(KeyAssignmentPage::kFunctionPickerId);
+    list_ = PageControl<LumoUI::DListBox>(KeyAssignmentPage::kProfileListId);
+    ASSERT_TRUE(picker_ && list_);
+    ASSERT_EQ(list_->GetItemCount(), 3) << "the profiles were not loaded";
+  }
+
+  template <class T>
+  T* PageControl(unsigned id) {
+    return dynamic_cast<T*>(dialog_->pages[PageId::kKeyAssignment]->GetControl(id));
+  }
+
+  // Runs what the window queued for its worker (the firmware check, the page reload).
+  void RunQueuedJobs() {
+    for (int i = 0; i < 10 && !dialog_->Worker().Jobs().Empty(); ++i) {
+      dialog_->Worker().Cycle();
+      Headless().PumpUntilIdle();
+    }
+    ASSERT_TRUE(dialog_->Worker().Jobs().Empty());
+  }
+
+  std::vector<KeyAssignment> Rows(int profile) {
+    std::vector<KeyAssignment> rows;
+    DataStore::Instance().GetKeyAssignments(profile, kKeyLayer, rows);
+    return rows;
+  }
+  int Current() { return dialog_->current_profile; }
+
+  platform::Point CapCentre(int value) {
+    return Centre(picker_->GetItemScreenRect(picker_->FindItem(value)));
+  }
+  void Pick(int value) { ClickAt(CapCentre(value)); }
+
+  // Does `action`, which brings up a message box; the box is answered with `answer` (1 OK, 2
+  // cancel). False when no box came within `limit`.
+  template <class Action>
+  bool AnswerBox(Action action, int answer = 1,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::atomic<bool> seen{false};
+    std::thread user([&] {
+      auto& windows = platform::Get<platform::Windows>();
+      platform::WindowId box = 0;
+      seen = WaitUntil([&] { return (box = windows.FindWindow(L"", L"MessageBox")) != 0; }, limit);
+      if (seen) windows.Post(box, platform::WM_CLOSE, static_cast<platform::WParam>(answer), 0);
+    });
+    action();
+    user.join();
+    return seen;
+  }
+
+  platform::WindowId MenuWindow() {
+    return platform::Get<platform::Windows>().FindWindow(L"", L"Menu Window");
+  }
+
+  // Right-clicks the key and clicks the menu's entry `entry`: 0 default, 1 macro, 2 shortcut,
+  // 3 disable, each 35 pixels high under a 6-pixel margin.
+  void ChooseFromKeyMenu(uint32_t key, int entry) {
+    ClickAt(Centre(KeyOnScreen(key)), Button::Right);
+    const platform::WindowId menu = MenuWindow();
+    ASSERT_NE(menu, 0u) << "no key menu";
+    const platform::Point at{20, 6 + 35 * entry + 17};
+    Headless().MoveMouse(menu, at);
+    Headless().Click(menu, at);
+    Headless().PumpUntilIdle();
+  }
+  static constexpr int kDefaultEntry = 0, kDisableEntry = 3;
+
+  // The tip texts the view holds for a key.
+  std::pair<std::wstring, std::wstring> TipOf(uint32_t code) {
+    for (LumoUI::KEY_INFO* key : view_->GetKeyItems())
+      if (key->code == code) return {key->tip_text1, key->tip_text2};
+    return {};
+  }
+  bool Checked(uint32_t code) {
+    for (LumoUI::KEY_INFO* key : view_->GetKeyItems())
+      if (key->code == code) return key->check != 0;
+    return false;
+  }
+
+  LumoUI::KeyFuncControl* picker_ = nullptr;
+  LumoUI::DListBox* list_ = nullptr;
+};
+
+TEST_F(KeyAssignmentEditTest, APickedFunctionIsSavedOnceAndShownAsTheKeysTip) {
+  const int profile = Current();
+  ClickAt(Centre(KeyOnScreen(kA)));
+  ASSERT_EQ(dialog_->selected_key, kA);
+
+  Pick(kB);
+  auto rows = Rows(profile);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].key_code, static_cast<int>(kA));
+  EXPECT_EQ(rows[0].macro_type, kKindKey);
+  EXPECT_EQ(rows[0].macro_value, static_cast<int>(kB));
+  EXPECT_TRUE(Checked(kA));
+  EXPECT_EQ(TipOf(kA), std::make_pair(Text(205), std::wstring(L"B")));
+  EXPECT_EQ(picker_->GetMarkedItem(), picker_->FindItem(kB));
+
+  // A second pick replaces the row: one row, the calculator with its name.
+  Pick(242);
+  rows = Rows(profile);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].macro_value, 242);
+  EXPECT_EQ(TipOf(kA).second, Text(270));
+
+  // A press between caps saves nothing.
+  const CRect q = picker_->GetItemScreenRect(picker_->FindItem(20));
+  ClickAt({q.left - 2, (q.top + q.bottom) / 2});
+  rows = Rows(profile);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].macro_value, 242);
+
+  // Selecting the key again marks its function in the picker.
+  ClickAt(Centre(KeyOnScreen(kB)));
+  picker_->SetItemCheckByItemData(0, 0, 0);
+  ClickAt(Centre(KeyOnScreen(kA)));
+  EXPECT_EQ(picker_->GetMarkedItem(), picker_->FindItem(242));
+
+  // With no key selected a pick does nothing.
+  const CRect view = view_->GetRect();
+  ClickAt({view.left + 2, view.top + 2});
+  ASSERT_EQ(dialog_->selected_key, 0u);
+  Pick(kC);
+  EXPECT_EQ(Rows(profile).size(), 1u);
+}
+
+TEST_F(KeyAssignmentEditTest, TheKeyMenuDisablesAndGivesTheKeyBack) {
+  const int profile = Current();
+  ASSERT_NO_FATAL_FAILURE(ChooseFromKeyMenu(kB, kDisableEntry));
+  auto rows = Rows(profile);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].key_code, static_cast<int>(kB));
+  EXPECT_EQ(rows[0].macro_type, kKindDisabled);
+  EXPECT_EQ(rows[0].macro_value, 1);
+  EXPECT_TRUE(Checked(kB));
+  EXPECT_EQ(TipOf(kB).first, Text(202));
+
+  ASSERT_NO_FATAL_FAILURE(ChooseFromKeyMenu(kB, kDefaultEntry));
+  EXPECT_TRUE(Rows(profile).empty());
+  EXPECT_FALSE(Checked(kB));
+  EXPECT_EQ(TipOf(kB), std::make_pair(std::wstring(), std::wstring()));
+  // Default on a key without a row changes nothing.
+  ASSERT_NO_FATAL_FAILURE(ChooseFromKeyMenu(kB, kDefaultEntry));
+  EXPECT_TRUE(Rows(profile).empty());
+}
+
+TEST_F(KeyAssignmentEditTest, TheFnKeyGetsItsMessageAndNoMenu) {
+  EXPECT_TRUE(AnswerBox([&] { ClickAt(Centre(KeyOnScreen(kFnKeyCode)), Button::Right); }));
+  EXPECT_EQ(MenuWindow(), 0u);
+  EXPECT_EQ(dialog_->selected_key, 0u);
+  // A pick afterwards reaches no key.
+  Pick(kB);
+  EXPECT_TRUE(Rows(Current()).empty());
+}
+
+TEST_F(KeyAssignmentEditTest, AtTheLimitPicksAndDisableAreRefusedButDefaultWorks) {
+  const int profile = Current();
+  // 64 counted assignments on keys other than A and B (kind 5 rows do not count).
+  int stored = 0;
+  for (int code = 0x1E; stored < 64; ++code) {
+    KeyAssignment row;
+    row.profile = profile;
+    row.key_code = code;
+    row.macro_type = kKindKey;
+    row.macro_value = kC;
+    if (code == 0x1F) {
+      row.macro_type = kKindShortcut;
+      row.macro_value = 16;  // no such shortcut, as an imported file may hold
+    }
+    ASSERT_GT(DataStore::Instance().SaveKeyAssignment(row), 0);
+    ++stored;
+  }
+  KeyAssignment mouse;
+  mouse.profile = profile;
+  mouse.key_code = kB;
+  mouse.macro_type = kKindMouseButton;
+  mouse.macro_value = 99;  // outside the table: an empty tip
+  ASSERT_GT(DataStore::Instance().SaveKeyAssignment(mouse), 0);
+  ClickAt(Centre(KeyOnScreen(kA)));
+  EXPECT_TRUE(AnswerBox([&] { Pick(kB); })) << "no message at the limit";
+  EXPECT_EQ(Rows(profile).size(), 65u);
+  EXPECT_TRUE(AnswerBox([&] { ChooseFromKeyMenu(kA, kDisableEntry); }));
+  EXPECT_EQ(Rows(profile).size(), 65u);
+
+  // Default still gives a key back, and then a pick fits again.
+  ASSERT_NO_FATAL_FAILURE(ChooseFromKeyMenu(0x1E, kDefaultEntry));
+  EXPECT_EQ(Rows(profile).size(), 64u);
+  ClickAt(Centre(KeyOnScreen(kA)));
+  Pick(kB);
+  EXPECT_EQ(Rows(profile).size(), 65u);
+
+  // Numbers outside the button and shortcut tables are marked with their kind and an empty tip.
+  EXPECT_TRUE(Checked(kB));
+  EXPECT_EQ(TipOf(kB), std::make_pair(Text(207), std::wstring()));
+  EXPECT_TRUE(Checked(0x1F));
+  EXPECT_EQ(TipOf(0x1F), std::make_pair(Text(209), std::wstring()));
+}
+
+// A rename field that holds the text a user typed.
+class TypedName : public LumoUI::InPlaceEditor {
+ public:
+  explicit TypedName(std::wstring text) : text_(std::move(text)) {}
+  void Open(const CRect&, const std::wstring&, const Look&) override {}
+  std::wstring GetText() override { return text_; }
+  void Close() override {}
+
+ private:
+  std::wstring text_;
+};
+
+TEST_F(KeyAssignmentEditTest, EachProfileShowsItsOwnAssignments) {
+  const int first = Current();
+  ClickAt(Centre(KeyOnScreen(kA)));
+  Pick(kB);
+  ASSERT_TRUE(Checked(kA));
+
+  ClickAt(Centre(list_->EditRectFor(1)));
+  const int second = static_cast<int>(list_->GetItemData(1));
+  ASSERT_NE(second, first);
+  EXPECT_EQ(Current(), second);
+  EXPECT_EQ(DataStore::Instance().GetActiveProfile(), second);
+  EXPECT_FALSE(Checked(kA)) << "the first profile's key shows on the second";
+  ClickAt(Centre(KeyOnScreen(kC)));
+  Pick(242);
+  EXPECT_TRUE(Checked(kC));
+
+  ClickAt(Centre(list_->EditRectFor(0)));
+  EXPECT_EQ(Current(), first);
+  EXPECT_TRUE(Checked(kA));
+  EXPECT_FALSE(Checked(kC));
+  EXPECT_EQ(TipOf(kA).second, L"B");
+  EXPECT_EQ(Rows(first).size(), 1u);
+  EXPECT_EQ(Rows(second).size(), 1u);
+}
+
+TEST_F(KeyAssignmentEditTest, AnAddedProfileIsCurrentAndActive) {
+  ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kAddProfileId)->GetRect()));
+  ASSERT_EQ(list_->GetItemCount(), 4);
+  EXPECT_EQ(list_->GetItemText(3), L"Profile 4");
+  EXPECT_EQ(list_->GetCurSel(), 3);
+  EXPECT_EQ(Current(), static_cast<int>(list_->GetItemData(3)));
+  EXPECT_EQ(DataStore::Instance().GetActiveProfile(), Current());
+}
+
+TEST_F(KeyAssignmentEditTest, DeletingTheLastRowMakesTheRowBeforeCurrentAndWritesItsKeyMap) {
+  ClickAt(Centre(list_->EditRectFor(2)));
+  const int deleted = Current();
+  const int before = static_cast<int>(list_->GetItemData(1));
+  ClickAt(Centre(KeyOnScreen(kA)));
+  Pick(kB);
+  ASSERT_EQ(Rows(deleted).size(), 1u);
+
+  // The user confirms; the key map is written behind the busy dialog, by the worker.
+  std::atomic<bool> confirmed{false}, busy_seen{false};
+  std::thread user([&] {
+    auto& windows = platform::Get<platform::Windows>();
+    platform::WindowId box = 0;
+    confirmed = WaitUntil([&] { return (box = windows.FindWindow(L"", L"MessageBox")) != 0; });
+    if (!confirmed) return;
+    windows.Post(box, platform::WM_CLOSE, 1, 0);
+    // The dialog shows before its job is queued; the worker takes the job once it is.
+    busy_seen = WaitUntil([&] {
+      return windows.FindWindow(L"", L"WaitDlg") != 0 && !dialog_->Worker().Jobs().Empty();
+    });
+    if (busy_seen) dialog_->Worker().Cycle();
+  });
+  ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kDeleteProfileId)->GetRect()));
+  user.join();
+  ASSERT_TRUE(confirmed) << "no question before the deletion";
+  EXPECT_TRUE(busy_seen) << "the key map was not written behind the busy dialog";
+  EXPECT_TRUE(dialog_->Worker().Jobs().Empty());
+
+  ASSERT_EQ(list_->GetItemCount(), 2);
+  EXPECT_EQ(list_->GetCurSel(), 1);
+  EXPECT_EQ(Current(), before);
+  EXPECT_EQ(DataStore::Instance().GetActiveProfile(), before);
+  EXPECT_TRUE(Rows(deleted).empty()) << "the deleted profile's assignments stayed";
+  EXPECT_FALSE(Checked(kA));
+}
+
+TEST_F(KeyAssignmentEditTest, TheLastProfileCannotBeDeletedAndCancelKeepsAProfile) {
+  const auto click_delete = [&] {
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kDeleteProfileId)->GetRect()));
+  };
+  EXPECT_TRUE(AnswerBox(click_delete, 2));
+  EXPECT_EQ(list_->GetItemCount(), 3);
+  for (int left = 3; left > 1; --left) {
+    ClickAt(Centre(list_->EditRectFor(0)));
+    std::thread worker([&] {
+      if (WaitUntil([&] { return !dialog_->Worker().Jobs().Empty(); })) dialog_->Worker().Cycle();
+    });
+    EXPECT_TRUE(AnswerBox(click_delete, 1));
+    worker.join();
+    ASSERT_EQ(list_->GetItemCount(), left - 1);
+    // The first row deleted: the new first row is current.
+    EXPECT_EQ(list_->GetCurSel(), 0);
+    EXPECT_EQ(Current(), static_cast<int>(list_->GetItemData(0)));
+  }
+  // One profile left: no question, nothing deleted.
+  EXPECT_FALSE(AnswerBox(click_delete, 1, std::chrono::seconds(1)));
+  EXPECT_EQ(list_->GetItemCount(), 1);
+}
+
+TEST_F(KeyAssignmentEditTest, ARefusedRenameShowsTheStoredNameAgain) {
+  const int profile = Current();
+  struct Case {
+    const wchar_t* typed;
+    bool refused;
+  };
+  const Case cases[] = {{L"My NAZI", true}, {L"", true}, {L"Gaming", false}};
+  for (const Case& c : cases) {
+    list_->SetInPlaceEditor(std::make_unique<TypedName>(c.typed));
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kRenameProfileId)->GetRect()));
+    ASSERT_TRUE(list_->IsEditing());
+    const std::wstring stored = list_->GetItemText(0);
+    const auto wait = c.refused ? std::chrono::seconds(10) : std::chrono::seconds(1);
+    EXPECT_EQ(AnswerBox([&] { list_->CommitEdit(); }, 1, wait), c.refused)
+        << platform::ToUtf8(c.typed);
+    Headless().PumpUntilIdle();
+    std::vector<ProfileRecord> records;
+    DataStore::Instance().GetAllProfiles(records);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].profile, profile);
+    EXPECT_EQ(list_->GetItemText(0), c.refused ? stored : std::wstring(c.typed));
+    EXPECT_EQ(records[0].name, list_->GetItemText(0));
+  }
+}
+
+TEST_F(KeyAssignmentEditTest, AnExportedProfileImportsAsANewCurrentProfileWithItsKeys) {
+  auto files = std::make_shared<platform::FakeFileDialogs>();
+  platform::ScopedBackend<platform::FileDialogs> installed(files);
+  ClickAt(Centre(KeyOnScreen(kA)));
+  Pick(kB);
+
+  const std::filesystem::path file = scratch_.Path() / "Gaming.xml";
+  files->Choose(file);
+  ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kExportProfileId)->GetRect()));
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the export wrote no file";
+
+  files->Choose(file);
+  EXPECT_TRUE(AnswerBox([&] {
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kImportProfileId)->GetRect()));
+  })) << "no message after the import";
+  ASSERT_EQ(list_->GetItemCount(), 4);
+  EXPECT_EQ(list_->GetItemText(3), L"Gaming");
+  EXPECT_EQ(list_->GetCurSel(), 3);
+  EXPECT_EQ(Current(), static_cast<int>(list_->GetItemData(3)));
+  EXPECT_EQ(DataStore::Instance().GetActiveProfile(), Current());
+  EXPECT_TRUE(Checked(kA));
+  EXPECT_EQ(TipOf(kA).second, L"B");
+  EXPECT_EQ(files->Requests().size(), 2u);
+}
+
+TEST_F(KeyAssignmentEditTest, TheTwoHundredthProfileIsTheLast) {
+  for (int number = 4; number <= 200; ++number) {
+    ProfileRecord record;
+    record.name = L"P" + std::to_wstring(number);
+    ASSERT_GT(DataStore::Instance().AddProfile(record), 0);
+  }
+  const int current = Current();
+  EXPECT_TRUE(AnswerBox([&] {
+    ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kAddProfileId)->GetRect()));
+  })) << "no message at 200 profiles";
+  std::vector<ProfileRecord> records;
+  DataStore::Instance().GetAllProfiles(records);
+  EXPECT_EQ(records.size(), 200u);
+  EXPECT_EQ(Current(), current);
 }
 
 }  // namespace

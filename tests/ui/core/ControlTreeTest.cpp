@@ -65,6 +65,7 @@ TEST(ControlFactoryTest, EveryWidgetIsRegisteredForTheOwnersThatKnowIt) {
       {L"DownloadButton", false, true}, {L"CColorButton", true, true},
       {L"CirclePalette", true, true},   {L"MPalette", true, true},
       {L"CColorSelect", true, true},    {L"CColorPalette", true, true},
+      {L"KeyFuncControl", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ControlFactory::IsRegisteredControl(c.name, ControlFactory::Owner::Window), c.window)

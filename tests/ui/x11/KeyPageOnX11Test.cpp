@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Image.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/RunProgram.h"
 #include "tests/ui/support/X11Desktop.h"
@@ -18,8 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// K104's view is at (40, 150) of the key page, which starts at (80, 50) of the window.
-constexpr int kViewLeft = 80 + 40, kViewTop = 50 + 150;
+// K104's view is at (254, 50) of the key page, which starts at (80, 50) of the window.
+constexpr int kViewLeft = 80 + 254, kViewTop = 50 + 50;
 // G: (250, 160) to (290, 200) of the picture.
 constexpr int kGLeft = kViewLeft + 250, kGTop = kViewTop + 160;
 constexpr int kGCentreX = kGLeft + 20, kGCentreY = kGTop + 20;
@@ -124,6 +125,104 @@ TEST_F(KeyPageOnX11, TheWholeKeyboardShowsAndAClickFramesTheKeyUnderItsTip) {
   EXPECT_EQ(tip["X"], main_window["X"] + kGCentreX - 95);
   EXPECT_EQ(tip["Y"], main_window["Y"] + kGTop - 100);
   Screenshot("root", ShotFile("framed-screen"));
+
+  EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
+  EXPECT_EQ(program.Wait(20s), 0);
+}
+
+// A: (90, 160) to (130, 200) of the picture; F: (210, 160) to (250, 200).
+constexpr int kALeft = kViewLeft + 90, kACentreX = kALeft + 20, kACentreY = kViewTop + 180;
+constexpr int kFLeft = kViewLeft + 210;
+// S: (130, 160) to (170, 200). The key menu's entries are 35 high under a 6-pixel margin:
+// default, macro, shortcut, disable.
+constexpr int kSCentreX = kViewLeft + 150;
+constexpr int kDisableEntryY = 6 + 35 * 3 + 17;
+// The picker's B cap: (260, 175) to (296, 203) of the picker, which starts at (330, 720 - 270).
+constexpr int kPickerLeft = 330, kPickerTop = 720 - 270;
+constexpr int kBCapX = kPickerLeft + 278, kBCapY = kPickerTop + 189;
+// The profile list's rows are 32 high from y 100.
+constexpr int kProfileRowX = 200;
+constexpr int ProfileRowY(int row) {
+  return 100 + 32 * row + 16;
+}
+
+TEST_F(KeyPageOnX11, APickedFunctionShowsItsTipAndEachProfileItsOwnKeys) {
+  // The second profile gives F another function before the program starts.
+  const ProgramResult set =
+      RunProgram("keyvanectl", {"key", "set", "F", "media:mute", "--profile", "2"}, Environment());
+  ASSERT_EQ(set.exit_code, 0) << set.output;
+
+  ChildProcess program("Keyvane", {"--simulate"}, Environment());
+  ASSERT_TRUE(program.Started());
+  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+  ASSERT_FALSE(window.empty());
+  // The picker is drawn once the page shows.
+  ASSERT_TRUE(ScreenshotWhen(window, ShotFile("picker-before"), [](const platform::Image& image) {
+    return image.Pixel(kBCapX - 15, kBCapY) != image.Pixel(kBCapX - 20, kBCapY);
+  }));
+
+  // Real clicks: A on the keyboard, then B in the picker.
+  Click(window, kACentreX, kACentreY);
+  Click(window, kBCapX, kBCapY);
+  std::string listing;
+  const bool saved = WaitUntil(
+      [&] {
+        listing = RunProgram("keyvanectl", {"key", "list", "--json"}, Environment()).output;
+        return listing.find("\"key_code\": 4,") != std::string::npos &&
+               listing.find("\"macro_value\": 5,") != std::string::npos;
+      },
+      20s);
+  EXPECT_TRUE(saved) << "no row for A in keyvanectl key list:\n" << listing;
+
+  // A is marked, and the mouse over it brings its tip: the screen shows both.
+  auto window_place = Geometry(window);
+  const int x0 = window_place["X"], y0 = window_place["Y"];
+  Xdotool(
+      {"mousemove", "--window", window, std::to_string(kACentreX + 2), std::to_string(kACentreY)});
+  Xdotool({"mousemove", "--window", window, std::to_string(kACentreX), std::to_string(kACentreY)});
+  const std::string tips = WaitForWindow({"--onlyvisible", "--name", "^KeyboardTip Window$"});
+  EXPECT_FALSE(tips.empty()) << "no tip over A";
+  auto shot =
+      ScreenshotWhen("root", ShotFile("assigned-screen"), [&](const platform::Image& image) {
+        return IsRed(image.Pixel(x0 + kALeft, y0 + kACentreY));
+      });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(IsRed(shot->Pixel(x0 + kALeft, y0 + kACentreY)));
+  EXPECT_FALSE(IsRed(shot->Pixel(x0 + kFLeft, y0 + kACentreY))) << "F is marked in profile 1";
+
+  // The key menu on S, by real clicks: disable.
+  Click(window, kSCentreX, kACentreY, 3);
+  const std::string menu = WaitForWindow({"--onlyvisible", "--name", "^Menu Window$"});
+  ASSERT_FALSE(menu.empty()) << "no key menu";
+  Screenshot("root", ShotFile("key-menu-screen"));
+  Click(menu, 20, kDisableEntryY);
+  const bool disabled = WaitUntil(
+      [&] {
+        listing = RunProgram("keyvanectl", {"key", "list", "--json"}, Environment()).output;
+        return listing.find("\"key_code\": 22,") != std::string::npos &&
+               listing.find("\"macro_type\": 1,") != std::string::npos;
+      },
+      20s);
+  EXPECT_TRUE(disabled) << "S is not disabled in keyvanectl key list:\n" << listing;
+
+  // The second profile: F is marked, A is not.
+  Click(window, kProfileRowX, ProfileRowY(1));
+  Xdotool({"mousemove", "--window", window, "700", "40"});
+  shot =
+      ScreenshotWhen("root", ShotFile("second-profile-screen"), [&](const platform::Image& image) {
+        return IsRed(image.Pixel(x0 + kFLeft, y0 + kACentreY)) &&
+               !IsRed(image.Pixel(x0 + kALeft, y0 + kACentreY));
+      });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(IsRed(shot->Pixel(x0 + kFLeft, y0 + kACentreY))) << "profile 2's F is not marked";
+  EXPECT_FALSE(IsRed(shot->Pixel(x0 + kALeft, y0 + kACentreY))) << "profile 1's A shows";
+  // And it is the active profile in the database.
+  const std::string profiles =
+      RunProgram("keyvanectl", {"profile", "list", "--json"}, Environment()).output;
+  const size_t second = profiles.find("\"profile\": 2,");
+  ASSERT_NE(second, std::string::npos) << profiles;
+  EXPECT_EQ(profiles.compare(profiles.find("\"status\": ", second), 12, "\"status\": 1,"), 0)
+      << profiles;
 
   EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
   EXPECT_EQ(program.Wait(20s), 0);

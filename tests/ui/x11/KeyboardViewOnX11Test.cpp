@@ -18,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// K104's view sits at (40, 150); Esc is at (20, 20) to (60, 60) of its picture.
-constexpr int kEscLeft = 60, kEscTop = 170, kEscCentreX = 80, kEscCentreY = 190;
+// K104's view sits at (254, 50); Esc is at (20, 20) to (60, 60) of its picture.
+constexpr int kEscLeft = 274, kEscTop = 70, kEscCentreX = 294, kEscCentreY = 90;
 constexpr int kEscCode = 0x29;
 
 class KeyboardViewOnX11 : public ::testing::Test {
@@ -86,7 +86,7 @@ TEST_F(KeyboardViewOnX11, HoverShowsTheTipAndARealClickSelectsTheKey) {
   ASSERT_FALSE(window.empty()) << "the keyboard preview did not appear";
   // The picture is drawn: Esc's face differs from the empty band above the view.
   ASSERT_TRUE(ShotWhen(window, "before.png", [](const platform::Image& shot) {
-    return shot.Pixel(kEscCentreX, kEscTop + 5) != shot.Pixel(kEscCentreX, 100);
+    return shot.Pixel(kEscCentreX, kEscTop + 5) != shot.Pixel(kEscCentreX, kEscTop - 40);
   }));
 
   // The first move finds the key, the next one over it brings its tip.
