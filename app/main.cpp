@@ -23,10 +23,11 @@ std::string Quoted(const std::wstring& text) {
 
 void PrintUsage() {
   std::printf(
-      "Usage: Keyvane [--simulate[=MODES]]\n"
+      "Usage: Keyvane [--simulate[=MODES]] [--version]\n"
       "  --simulate[=MODES]  run against the simulated keyboard instead of hardware, plugged in\n"
       "                      by cable and both receivers, or in the listed connection modes\n"
-      "                      (0 cable, 1 and 2 the receivers: --simulate=1,2)\n");
+      "                      (0 cable, 1 and 2 the receivers: --simulate=1,2)\n"
+      "  --version           print the program's version and end\n");
 }
 
 }  // namespace
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("Keyvane %s\n", KEYVANE_VERSION);
       return 0;
     }
     if ((arg != "--simulate" && arg.rfind("--simulate=", 0) != 0) ||

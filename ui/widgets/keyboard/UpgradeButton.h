@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
 
 // The button that starts a software or firmware update. While a new version waits it carries a
 // badge: a red dot with "1" in its top-right corner, in every state.
-class UpgradeButton : public MButton {
+class LUMOUI_API UpgradeButton : public MButton {
  public:
   static constexpr int kBorder = 8;
   static constexpr int kBadgeSize = 16;
