@@ -7,7 +7,8 @@
 
 #include "ui/core/MDialog.h"
 #include "ui/core/Notifications.h"
-#include "ui/widgets/MButton.h"
+#include "ui/widgets/CArea.h"
+#include "ui/widgets/CTextButton.h"
 #include "ui/widgets/MText.h"
 
 namespace {
@@ -16,6 +17,7 @@ class HelloDialog : public LumoUI::MDialog {
  public:
   static constexpr unsigned kTitle = 1;
   static constexpr unsigned kClose = 2;
+  static constexpr unsigned kCloseFace = 3;
   static constexpr uint64_t kCloseTimer = 1;
 
   explicit HelloDialog(unsigned close_after) : close_after_(close_after) {}
@@ -26,9 +28,14 @@ class HelloDialog : public LumoUI::MDialog {
         CreateControl(L"MText", kTitle, {20, 20, 380, 60}, L"Hello from LumoUI"));
     title->SetFontWidth(22);
     title->SetTextColor(0xFFFFFFFF);
-    auto* close = static_cast<LumoUI::MButton*>(
-        CreateControl(L"MButton", kClose, {150, 110, 250, 142}, L"Close"));
-    close->SetTextColor(0xFFFFFFFF);
+    // A text button on a framed area.
+    const LumoUI::CRect button{150, 110, 250, 142};
+    auto* face = static_cast<LumoUI::CArea*>(CreateArea(L"CArea", kCloseFace, button));
+    face->SetColor(LumoUI::RGB(40, 90, 160));
+    face->SetFrame(1, LumoUI::RGB(120, 180, 240));
+    auto* close =
+        static_cast<LumoUI::CTextButton*>(CreateControl(L"CTextButton", kClose, button, L"Close"));
+    close->SetTextButtonColor(0xFFFFFFFF, 0xFFFFE080, 0xFFC0C0C0, 0xFF808080);
   }
 
   int OnInitDialog() override {
