@@ -31,12 +31,13 @@ std::string Quoted(const std::wstring& text) {
 
 void PrintUsage() {
   std::printf(
-      "Usage: Keyvane [--simulate[=MODES]] [--device-type N]\n"
+      "Usage: Keyvane [--simulate[=MODES]] [--device-type N] [--version]\n"
       "  --simulate[=MODES]  run against the simulated keyboard instead of hardware, plugged in\n"
       "                      by cable and both receivers, or in the listed connection modes\n"
       "                      (0 cable, 1 and 2 the receivers: --simulate=1,2)\n"
       "  --device-type N     serve the model of device type N in config.xml (201 unless given);\n"
-      "                      the simulated keyboard takes that model's identity\n");
+      "                      the simulated keyboard takes that model's identity\n"
+      "  --version           print the program's version and end\n");
 }
 
 // The USB identity of the model of `device_type` in config.xml, for the simulated keyboard; false
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("Keyvane %s\n", KEYVANE_VERSION);
       return 0;
     }
     if (arg == "--device-type" && i + 1 < argc) {

@@ -33,7 +33,7 @@ class XdgFolders final : public Folders {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) return fs::current_path(error);
-    return exe.parent_path();
+    return FindProgramFiles(exe.parent_path(), KEYVANE_INSTALLED_DATA, "config.xml");
   }
 
   fs::path LocalDataFolder() override {
@@ -61,6 +61,15 @@ class XdgFolders final : public Folders {
 };
 
 }  // namespace
+
+fs::path FindProgramFiles(const fs::path& executable_folder, const fs::path& installed,
+                          const fs::path& marker) {
+  std::error_code error;
+  if (fs::is_regular_file(executable_folder / marker, error)) return executable_folder;
+  const fs::path data = (executable_folder / installed).lexically_normal();
+  if (fs::is_regular_file(data / marker, error)) return data;
+  return executable_folder;
+}
 
 bool EnsureFolder(const fs::path& folder) {
   if (folder.empty()) return false;

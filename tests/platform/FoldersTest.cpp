@@ -48,6 +48,39 @@ TEST(FoldersTest, ProgramFolderHoldsTheRunningExecutable) {
   EXPECT_TRUE(std::filesystem::exists(folders->ProgramFolder() / "platform_tests"));
 }
 
+// A build runs with its files beside it; an installed program finds them in the data folder.
+TEST(FoldersTest, ProgramFilesAreBesideTheExecutableElseInTheInstalledFolder) {
+  struct Case {
+    const char* name;
+    bool beside;
+    bool installed;
+    const char* expected;  // relative to the scratch folder
+  };
+  const Case cases[] = {
+      {"build tree", true, false, "bin"},
+      {"installed", false, true, "share/keyvane"},
+      {"copy run in place beside an installed one", true, true, "bin"},
+      {"nothing anywhere", false, false, "bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "bin");
+    if (c.beside) WriteTestFile(scratch / "bin" / "config.xml", "<x/>");
+    if (c.installed) WriteTestFile(scratch / "share" / "keyvane" / "config.xml", "<x/>");
+    EXPECT_EQ(platform::FindProgramFiles(scratch / "bin", "../share/keyvane", "config.xml"),
+              scratch / c.expected);
+  }
+}
+
+TEST(FoldersTest, AFolderNamedLikeTheMarkerIsNoProgramFiles) {
+  ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "bin" / "config.xml");
+  WriteTestFile(scratch / "share" / "keyvane" / "config.xml", "<x/>");
+  EXPECT_EQ(platform::FindProgramFiles(scratch / "bin", "../share/keyvane", "config.xml"),
+            scratch / "share" / "keyvane");
+}
+
 TEST(FoldersTest, EnsureFolderCreatesEveryMissingParent) {
   ScratchFolder scratch;
   EXPECT_TRUE(platform::EnsureFolder(scratch / "a" / "b" / "c"));

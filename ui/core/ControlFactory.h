@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -14,7 +15,7 @@ using ControlMaker = MControl* (*)(MObject* parent, unsigned id, CRect rect, con
 // Makes controls from their creation names ("MButton", "CArea" ...). The core knows no widget:
 // each widget registers its name where it lives (see ControlRegistration). Windows and
 // containers know slightly different sets of names, so each name says which owners know it.
-class ControlFactory {
+class LUMOUI_API ControlFactory {
  public:
   enum class Owner { Window, Container };
   // Which owners know a name.

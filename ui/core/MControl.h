@@ -7,6 +7,7 @@
 
 #include "platform/Image.h"
 #include "platform/Painter.h"
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/MObject.h"
 
@@ -17,7 +18,7 @@ class PaintManager;
 // A windowless control: painted by its window's PaintManager, fed with input by it, and the
 // owner of two lists of children: areas (drawn below it) and controls (drawn above it and
 // hit-tested). Deleting a control deletes both lists.
-class MControl : public MObject {
+class LUMOUI_API MControl : public MObject {
  public:
   // The two lists a child can live in.
   enum ListKind : int { kAreas = 0, kControls = 1 };

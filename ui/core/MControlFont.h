@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Painter.h"
+#include "ui/core/Api.h"
 #include "ui/core/ImageCache.h"
 #include "ui/core/MControl.h"
 
@@ -21,7 +22,7 @@ enum Align : unsigned { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 enum VAlign : unsigned { VAlignTop = 0, VAlignCenter = 4, VAlignBottom = 8 };
 
 // A control with a title, a font and an image strip. Most widgets derive from it.
-class MControlFont : public MControl {
+class LUMOUI_API MControlFont : public MControl {
  public:
   MControlFont(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible,
                int enabled, int response);

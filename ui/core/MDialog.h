@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/MObject.h"
 #include "ui/core/MShadow.h"
 #include "ui/core/MWindow.h"
@@ -13,7 +14,7 @@ namespace LumoUI {
 // The window every program dialog derives from: a window with a paint manager that holds its
 // controls. The MObject side is the parent of the dialog's top-level controls; their
 // notifications arrive in OnMessage. Close a running dialog with DoOK and its siblings.
-class MDialog : public MWindow, public MObject {
+class LUMOUI_API MDialog : public MWindow, public MObject {
  public:
   MDialog();
   ~MDialog() override;

@@ -8,6 +8,7 @@
 
 #include "platform/Image.h"
 #include "platform/Painter.h"
+#include "ui/core/Api.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -24,7 +25,7 @@ struct ImageListItem {
 
 // A small ordered list of pictures (list rows, icons) loaded from paths used as given, not from
 // the skin folder. Safe to use from several threads.
-class MImageList {
+class LUMOUI_API MImageList {
  public:
   // Appends the picture; its index, or -1 without a path or when it cannot be decoded.
   int AddImage(const wchar_t* path, int id, int count);

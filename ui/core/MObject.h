@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -8,7 +9,7 @@ class MControl;
 
 // Everything that can own controls: a window's root object, a popup, another control. Controls
 // report to their owner through the two entry points below.
-class MObject {
+class LUMOUI_API MObject {
  public:
   virtual ~MObject() = default;
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MDialog.h"
 
 namespace LumoUI {
 
 // A self-closing popup (drop-down lists, menus): it closes as soon as it loses activation, so
 // a click anywhere else dismisses it. It reports results to its parent object.
-class MPopupWnd : public MDialog {
+class LUMOUI_API MPopupWnd : public MDialog {
  public:
   // Popups draw their margins in this colour so they can take any shape.
   static constexpr COLORREF kPopupColorKey = RGB(0xF1, 0xF1, 0xF1);

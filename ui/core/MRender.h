@@ -7,6 +7,7 @@
 
 #include "platform/Image.h"
 #include "platform/Painter.h"
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/Geometry.h"
 
@@ -21,7 +22,7 @@ constexpr unsigned DT_VCENTER = 0x4;
 constexpr unsigned DT_BOTTOM = 0x8;
 
 // Drawing operations the widgets share.
-class MRender {
+class LUMOUI_API MRender {
  public:
   // A picture file (PNG, JPEG, BMP, GIF, ICO); null when it cannot be decoded. A relative name
   // may be written with backslashes.

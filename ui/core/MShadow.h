@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 
 namespace LumoUI {
 
 // The settings of a drop shadow that may follow a dialog. Setters refuse values outside their
 // ranges and keep the previous value. Nothing draws the shadow yet: no window uses one.
-class MShadow {
+class LUMOUI_API MShadow {
  public:
   bool SetSize(int size);            // -35 to 35
   bool SetSharpness(int sharpness);  // 0 to 35

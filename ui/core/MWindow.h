@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Windows.h"
+#include "ui/core/Api.h"
 #include "ui/core/Geometry.h"
 
 namespace LumoUI {
@@ -27,7 +28,7 @@ constexpr uint32_t kDefaultWindowStyle = 0x80B;
 
 // One top-level window of the platform's window facility and its window procedure. Every
 // operation does nothing and returns 0 (or empty) while the window does not exist.
-class MWindow : public platform::WindowHandler {
+class LUMOUI_API MWindow : public platform::WindowHandler {
  public:
   MWindow() = default;
   ~MWindow() override;

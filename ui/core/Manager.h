@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/WindowMessages.h"
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 
 namespace LumoUI {
@@ -10,7 +11,7 @@ namespace LumoUI {
 class MWindow;
 
 // Process-wide facts shared by the library and the program. Set at start-up, read afterwards.
-class Manager {
+class LUMOUI_API Manager {
  public:
   // The name the program is known by: it names the instance lock, the main window, the settings
   // key and the data folder. "Keyvane" until the program sets another.

@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Painter.h"
 #include "platform/Windows.h"
+#include "ui/core/Api.h"
 #include "ui/core/Caret.h"
 #include "ui/core/Color.h"
 #include "ui/core/ControlTimers.h"
@@ -32,7 +33,7 @@ enum enumBackMode { BackModeNatural = 0, BackModeNinePart = 1 };
 // into one ARGB image of the client size, routes mouse, keyboard and timer input to them, and
 // runs their timers, tooltip, caret and message overlay. Lives on the window's thread; repaint
 // requests and animation registration may also come from other threads.
-class PaintManager : public RKTimer {
+class LUMOUI_API PaintManager : public RKTimer {
  public:
   // Window timer ids the manager keeps for itself; control timers never get them.
   static constexpr unsigned kMessageHoldTimer = MessageOverlay::kHoldTimer;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/Timers.h"
+#include "ui/core/Api.h"
 
 namespace LumoUI {
 
 // Periodic timers that tick on a thread of their own, independent of any message queue. Each
 // tick calls OnMTimer(id), and also OnMTimer(id, name) for timers started for the program.
 // Ids are unique in the process; GetFSTimer finds the owner of one.
-class RKTimer {
+class LUMOUI_API RKTimer {
  public:
   RKTimer() = default;
   // Stops every timer of this object, waiting for a running tick to end.

@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Painter.h"
 #include "platform/Windows.h"
+#include "ui/core/Api.h"
 #include "ui/core/TextEditBuffer.h"
 #include "ui/core/TextLineLayout.h"
 
@@ -27,7 +28,7 @@ struct TextFieldOptions {
 };
 
 // What a text field tells its user.
-class TextFieldListener {
+class LUMOUI_API TextFieldListener {
  public:
   virtual ~TextFieldListener() = default;
   virtual void OnTextFieldChanged() {}

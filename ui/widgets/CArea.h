@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/MControl.h"
 
@@ -8,7 +9,7 @@ namespace LumoUI {
 // A filled rectangle used as a background strip or a separator. With a fade (either percentage
 // not 0) the colour is laid over what is below it, row by row from `from` percent transparency
 // at the top to `to` percent at the bottom; 80/80 is a uniform 20 % veil.
-class CArea : public MControl {
+class LUMOUI_API CArea : public MControl {
  public:
   CArea(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

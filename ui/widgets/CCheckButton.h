@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
@@ -7,7 +8,7 @@ namespace LumoUI {
 // A check box: an 8-frame image (frames 0 to 3 the off look, 4 to 7 the on look, each by
 // button state) with its title to the right. A click toggles it and sends code 2; Space toggles
 // it while it has the focus and sends code 7 with the new state.
-class CCheckButton : public MButton {
+class LUMOUI_API CCheckButton : public MButton {
  public:
   CCheckButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible,
                int enabled);

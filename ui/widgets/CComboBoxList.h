@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MListBox.h"
 
 namespace LumoUI {
 
 // The list inside a combo box's drop-down window: 30-pixel rows, scrolling past five.
-class CComboBoxList : public MListBox {
+class LUMOUI_API CComboBoxList : public MListBox {
  public:
   static constexpr int kRowHeight = 30;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/widgets/MPicture.h"
 
 namespace LumoUI {
@@ -11,7 +12,7 @@ namespace LumoUI {
 // An animated GIF. While running and given more than one frame, it moves on one frame every
 // kTicksPerFrame ticks of the window's animation timer (50 ms at a 10 ms timer), wrapping to
 // frame 0.
-class CGifPicture : public MPicture {
+class LUMOUI_API CGifPicture : public MPicture {
  public:
   static constexpr int kTicksPerFrame = 5;
 

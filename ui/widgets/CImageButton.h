@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
 
 // A push button that can show its tooltip as a balloon beside the window instead of the
 // ordinary tip; the balloon itself belongs to the keyboard tips window.
-class CImageButton : public MButton {
+class LUMOUI_API CImageButton : public MButton {
  public:
   using MButton::MButton;
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MPicture.h"
 
 namespace LumoUI {
 
 // A picture inside a 1-pixel frame that lights up under the mouse; a press sends code 1.
-class CPhotoFrame : public MPicture {
+class LUMOUI_API CPhotoFrame : public MPicture {
  public:
   using MPicture::MPicture;
 

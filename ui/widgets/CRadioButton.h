@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/widgets/CCheckButton.h"
 
 namespace LumoUI {
 
 // A radio button: setting its check, on or off, turns off every other radio button of the
 // same group name under the same parent. A click only ever turns it on.
-class CRadioButton : public CCheckButton {
+class LUMOUI_API CRadioButton : public CCheckButton {
  public:
   using CCheckButton::CCheckButton;
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MPicture.h"
 
 namespace LumoUI {
 
 // A picture wider than the control that slides: SetOffset shows the part starting that many
 // image pixels from the left (clamped to what the image has), scaled to the control's height.
-class CSliderPicture : public MPicture {
+class LUMOUI_API CSliderPicture : public MPicture {
  public:
   using MPicture::MPicture;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MRichEdit.h"
 #include "ui/widgets/SpinRange.h"
 
@@ -8,7 +9,7 @@ namespace LumoUI {
 // A number in a digits-only rich edit with up and down arrows at its right. A press on an arrow
 // or a wheel notch steps the value within min..max; a typed number counts when the edit closes,
 // brought into the range. Each change of the value sends code 28 with it.
-class CSpinButton : public MRichEdit {
+class LUMOUI_API CSpinButton : public MRichEdit {
  public:
   static constexpr int kArrowWidth = 16;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
@@ -7,7 +8,7 @@ namespace LumoUI {
 // An on/off switch. Its image holds the off look in its first half of frames and the on look
 // in the second; without one it draws a track and a knob. A click flips it and sends code 2
 // with the new state in lParam.
-class CSwitchButton : public MButton {
+class LUMOUI_API CSwitchButton : public MButton {
  public:
   CSwitchButton(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
 
 // A push button drawn as its title only, in one colour per state.
-class CTextButton : public MButton {
+class LUMOUI_API CTextButton : public MButton {
  public:
   CTextButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible,
               int enabled);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
 
 // A push button that repeats: while it is held, every tick of its timer sends code 2.
-class CTimerButton : public MButton {
+class LUMOUI_API CTimerButton : public MButton {
  public:
   static constexpr unsigned kRepeatKey = 1;
 

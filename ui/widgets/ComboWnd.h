@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MPopupWnd.h"
 
 namespace LumoUI {
@@ -9,7 +10,7 @@ class MComboBox;
 
 // The drop-down window of a combo box: a tool window holding the list of its items. Choosing a
 // row hands it to the combo box and closes the window; so does losing activation.
-class ComboWnd : public MPopupWnd {
+class LUMOUI_API ComboWnd : public MPopupWnd {
  public:
   static constexpr int kRowHeight = 30;
   static constexpr int kVisibleRows = 5;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/widgets/InPlaceEditor.h"
 #include "ui/widgets/MListBox.h"
 
@@ -13,7 +14,7 @@ namespace LumoUI {
 // hover and selection are filled with the selection colour. ShowEdit opens the rename field
 // over the selected row; the rename commits when the list loses the focus, on Enter or when
 // another row is pressed, sending code 29 with the row when the text changed.
-class DListBox : public MListBox {
+class LUMOUI_API DListBox : public MListBox {
  public:
   static constexpr int kIconColumn = 50;
   static constexpr int kRenameLimit = 10;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -10,7 +11,7 @@ namespace LumoUI {
 // A push button drawn from an image strip of four equal frames (normal, hover, pressed,
 // disabled) with an optional icon and a centred title. Every push-style button shares its state
 // machine: code 1 on a press inside, code 2 on a release inside after that press.
-class MButton : public MControlFont {
+class LUMOUI_API MButton : public MControlFont {
  public:
   enum State : int { StateNormal = 0, StateHover = 1, StatePressed = 2, StateDisabled = 3 };
   // The disabled title colour.

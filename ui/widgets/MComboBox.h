@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 #include "ui/widgets/ItemList.h"
 
@@ -14,7 +15,7 @@ class ComboWnd;
 // A drop-down list: the box shows the chosen item; a click opens the drop-down window
 // ("ComboWnd") below the box, or above it near the bottom of the work area. Choosing a row
 // selects it and sends code 2 with its index. Items are guarded by the box's own lock.
-class MComboBox : public MControlFont {
+class LUMOUI_API MComboBox : public MControlFont {
  public:
   struct Item {
     std::wstring text;

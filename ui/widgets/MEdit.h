@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 #include "ui/core/TextField.h"
 
@@ -12,7 +13,7 @@ namespace LumoUI {
 // over the text area to edit it. While the field is open every change is copied back at once
 // (code 26); closing sends code 29. The options are public data, in this order, because the
 // program sets some of them directly.
-class MEdit : public MControlFont, private TextFieldListener {
+class LUMOUI_API MEdit : public MControlFont, private TextFieldListener {
  public:
   enum State : int { StateNormal = 0, StateHover = 1, StateEditing = 2, StateDisabled = 3 };
   static constexpr int kDefaultLimit = 120;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
 
 // A row of level blocks; a click on block i chooses level i + 1 and sends code 2 with it.
 // Its image has two frames: an unlit and a lit block.
-class MLevelCtrl : public MControlFont {
+class LUMOUI_API MLevelCtrl : public MControlFont {
  public:
   MLevelCtrl(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

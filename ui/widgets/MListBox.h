@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/widgets/ItemList.h"
 #include "ui/widgets/MPanel.h"
 
@@ -12,7 +13,7 @@ namespace LumoUI {
 // on a row selects it and sends code 1 with its index, the release code 2, a double click code
 // 3 and a right release code 5 (each with the row). Rows scroll with the wheel when they do not
 // fit. Rows are guarded by the list's own lock.
-class MListBox : public MPanel {
+class LUMOUI_API MListBox : public MPanel {
  public:
   static constexpr int kDefaultRowHeight = 32;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -11,7 +12,7 @@ class MScroll;
 // panel's own coordinates while unscrolled) and drawn shifted by the scroll position and
 // clipped to the panel; the scroll bars stay in window coordinates. Notifications of children
 // pass through OnMessage to the panel's own parent unchanged.
-class MPanel : public MControlFont {
+class LUMOUI_API MPanel : public MControlFont {
  public:
   static constexpr unsigned kVerticalBarId = 1;
   static constexpr unsigned kHorizontalBarId = 2;

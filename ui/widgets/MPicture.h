@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
 
 // A picture: frame 0 of its image stretched over the control. Nothing is drawn without one.
-class MPicture : public MControlFont {
+class LUMOUI_API MPicture : public MControlFont {
  public:
   MPicture(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

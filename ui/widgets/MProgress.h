@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
 
 // A progress bar: frame 0 of its image is the empty bar, frame 1 the full one, shown up to the
 // progress; without an image it draws two plain bars. The title, when set, is centred on top.
-class MProgress : public MControlFont {
+class LUMOUI_API MProgress : public MControlFont {
  public:
   MProgress(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/TextEditBuffer.h"
 #include "ui/widgets/MEdit.h"
 
@@ -11,7 +12,7 @@ namespace LumoUI {
 // the window's keys and typed characters while it is the focus control, and shows its caret
 // through the window's caret. It reports as MEdit does: code 30 on opening, 26 on each change
 // and 29 on closing; Enter closes it too.
-class MRichEdit : public MEdit {
+class LUMOUI_API MRichEdit : public MEdit {
  public:
   MRichEdit(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible,
             int enabled);

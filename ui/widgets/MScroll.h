@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -7,7 +8,7 @@ namespace LumoUI {
 // A scroll bar of a container: a track with a thumb whose length shows the visible part of
 // the content. Dragging the thumb, pressing the track or turning the wheel over it moves the
 // position and sends code 8 with the new position.
-class MScroll : public MControlFont {
+class LUMOUI_API MScroll : public MControlFont {
  public:
   static constexpr int kThickness = 7;
   static constexpr int kMinThumb = 16;

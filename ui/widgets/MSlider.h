@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -10,7 +11,7 @@ namespace LumoUI {
 // min + (x - left) * (max - min + 1) / width, clamped, and sends code 8 with the value on every
 // change; the release and each wheel notch send code 2 with the value. Its image is the track
 // (frame 0 empty, frame 1 filled when it has two); the thumb has an image of its own.
-class MSlider : public MControlFont {
+class LUMOUI_API MSlider : public MControlFont {
  public:
   MSlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/SpinRange.h"
 
@@ -7,7 +8,7 @@ namespace LumoUI {
 
 // A number with up and down arrows at its right: a press on an arrow or a wheel notch steps
 // the value within min..max and sends code 28 with the new value.
-class MSpinButton : public MPanel {
+class LUMOUI_API MSpinButton : public MPanel {
  public:
   static constexpr int kArrowWidth = 16;
 

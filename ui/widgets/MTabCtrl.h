@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 #include "ui/widgets/TabItemInfo.h"
 
@@ -14,7 +15,7 @@ namespace LumoUI {
 // stacked from the top padding (vertical strip, the default) or the left padding. Four copies
 // of the strip are drawn, copy k with icon frame k; the strip shows copy 0, the hovered tab
 // from copy 1 and the selected tab from copy 2.
-class MTabCtrl : public MControlFont {
+class LUMOUI_API MTabCtrl : public MControlFont {
  public:
   static constexpr unsigned kAnimationKey = 1;
   static constexpr unsigned kAnimationMs = 30;

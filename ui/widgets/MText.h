@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -9,7 +10,7 @@ namespace LumoUI {
 // A static text: one line, or several lines in multi-line mode (split at line breaks and wrapped
 // where wider than the control), with an optional shadow, background fill and a marked substring
 // drawn in another colour.
-class MText : public MControlFont {
+class LUMOUI_API MText : public MControlFont {
  public:
   MText(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible);
 

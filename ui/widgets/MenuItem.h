@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -9,7 +10,7 @@ namespace LumoUI {
 // One row of a popup menu: 35 pixels high with an optional 4-frame icon, or a 4-pixel separator.
 // The hover row is filled with the selection colour; a release inside after a press sends code 2
 // with lParam = the item's id.
-class MenuItem : public MControlFont {
+class LUMOUI_API MenuItem : public MControlFont {
  public:
   static constexpr int kHeight = 35;
   static constexpr int kSeparatorHeight = 4;

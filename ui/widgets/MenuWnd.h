@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/core/MPopupWnd.h"
 
 namespace LumoUI {
@@ -13,7 +14,7 @@ class MenuItem;
 // margin set to 0 counts as 2). When an item reports a click, the menu posts the message given
 // to Create to the owner window (wParam = the notification's wParam, lParam = the item's id) and
 // closes; it also closes when it loses activation.
-class MenuWnd : public MPopupWnd {
+class LUMOUI_API MenuWnd : public MPopupWnd {
  public:
   static constexpr int kDefaultMargin = 6;
 

@@ -10,7 +10,8 @@ class Folders {
  public:
   virtual ~Folders() = default;
 
-  // The folder of the running executable; config.xml, layouts and skins sit there.
+  // The folder of the program's files (config.xml, layouts, skins): the running executable's
+  // folder, or the installed data folder where the executable's folder has no config.xml.
   virtual std::filesystem::path ProgramFolder() = 0;
   // The per-user data folder ($XDG_DATA_HOME, else ~/.local/share).
   virtual std::filesystem::path LocalDataFolder() = 0;
@@ -19,6 +20,13 @@ class Folders {
   // A private per-user folder for locks and sockets ($XDG_RUNTIME_DIR, else a private temp folder).
   virtual std::filesystem::path RuntimeFolder() = 0;
 };
+
+// Where the program's files are, given the folder of its executable: that folder when it holds
+// `marker` (a build, or a copy run in place), else `installed` (relative to that folder, as
+// "../share/keyvane") when it holds it, else the executable's folder.
+std::filesystem::path FindProgramFiles(const std::filesystem::path& executable_folder,
+                                       const std::filesystem::path& installed,
+                                       const std::filesystem::path& marker);
 
 // Creates a folder with all missing parents; true when the folder exists afterwards.
 bool EnsureFolder(const std::filesystem::path& folder);

@@ -24,8 +24,12 @@ ProgramResult RunKeyvane(const ScratchFolder& scratch, const std::string& progra
 std::string InstallCopy(const std::filesystem::path& folder, const std::string& config) {
   const auto bin = std::filesystem::path(KEYVANE_BINARY_DIR) / "bin";
   std::filesystem::create_directories(folder);
-  for (const char* file : {"Keyvane", "libkeyvane-platform.so", "libLumoUI.so"}) {
-    std::filesystem::copy_file(bin / file, folder / file);
+  std::filesystem::copy_file(bin / "Keyvane", folder / "Keyvane");
+  // The libraries under every name they have (link name, soname, full version).
+  for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("libkeyvane-platform.so") || name.starts_with("libLumoUI.so"))
+      std::filesystem::copy_file(entry.path(), folder / name);
   }
   WriteTestFile(folder / "config.xml", config);
   return (folder / "Keyvane").string();

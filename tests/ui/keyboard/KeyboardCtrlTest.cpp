@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/ui/support/SkinFolder.h"
 #include "tests/ui/support/TestWindow.h"
 #include "ui/core/Notifications.h"
@@ -337,6 +340,37 @@ TEST_F(KeyboardCtrlTest, ClearItemForgetsHoverSelectionAndTip) {
   window.Headless().Click(window.id, {31, 30});
   window.Pump();
   EXPECT_EQ(window.notices, (std::vector<Notice>{{kViewId, LumoUI::NOTIFY_CLICKED, kNoKey, 0}}));
+}
+
+TEST_F(KeyboardCtrlTest, KeyPointersOutliveAddedKeysUntilTheNextClear) {
+  const auto before = view->GetKeyItems();
+  for (int i = 0; i < 64; ++i)  // enough to move the view's own list
+    view->AddKeyItem(L"K", L"", 0x10 + i, {0, 50, 10, 60}, L"");
+  const auto after = view->GetKeyItems();
+  ASSERT_EQ(after.size(), 67u);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i], after[i]);
+    EXPECT_EQ(before[i]->code, kCodeA + i);  // read under AddressSanitizer: still the view's
+  }
+}
+
+TEST_F(KeyboardCtrlTest, HoldingTheKeyLockKeepsOtherThreadsOffTheKeys) {
+  std::atomic<bool> coloured{false};
+  std::thread painter;
+  {
+    const auto hold = view->LockKeyItems();
+    const auto keys = view->GetKeyItems();
+    painter = std::thread([&] {
+      view->SetKeyColor(kCodeA, LumoUI::RGB(1, 2, 3));  // as the music colours do
+      coloured = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(coloured) << "another thread changed a key while the lock was held";
+    EXPECT_EQ(keys[0]->colour, LumoUI::KEY_INFO::kDefaultColor);
+  }
+  painter.join();
+  EXPECT_TRUE(coloured);
+  EXPECT_EQ(view->GetKeyColor(kCodeA), LumoUI::RGB(1, 2, 3));
 }
 
 TEST_F(KeyboardCtrlTest, SetSelectItemTakesOnlyAKeyOrNone) {

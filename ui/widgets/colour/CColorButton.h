@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/MControlFont.h"
 
@@ -13,7 +14,7 @@ namespace LumoUI {
 // inside after the press sends code 2. A release outside takes the press back: the group is
 // checked as it was before it. Drawn as its colour (or its image strip: normal, hover, pressed,
 // disabled) with a light frame while hovered or pressed.
-class CColorButton : public MControlFont {
+class LUMOUI_API CColorButton : public MControlFont {
  public:
   enum State : int { StateNormal = 0, StateHover = 1, StatePressed = 2, StateDisabled = 3 };
   static constexpr uint32_t kFrameArgb = 0xFFF5F5F5;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/widgets/MPanel.h"
 
@@ -19,7 +20,7 @@ class MText;
 // (654 to 656, labelled by 650 to 652) and a hex field (657, labelled by 653). Whichever child
 // the user changes, the others follow, and the parent gets code 27 with the colour in lParam.
 // Everything fits in about 340 x 210 pixels.
-class CColorPalette : public MPanel {
+class LUMOUI_API CColorPalette : public MPanel {
  public:
   static constexpr unsigned kFirstSwatchId = 631;
   static constexpr int kSwatchCount = 8;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/widgets/MPanel.h"
 
@@ -12,7 +13,7 @@ class CColorButton;
 // A row of seven preset swatches (ids 631 to 637, group "clr_palette_group"): red, green, blue,
 // yellow, magenta, cyan, white. Pressing one sends code 27 with its index in wParam and its
 // colour in lParam.
-class CColorSelect : public MPanel {
+class LUMOUI_API CColorSelect : public MPanel {
  public:
   static constexpr unsigned kFirstSwatchId = 631;
   static constexpr int kSwatchCount = 7;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/MControlFont.h"
 
@@ -12,7 +13,7 @@ namespace LumoUI {
 // The colour is read from the wheel as this control draws it (its skin picture stretched over
 // the control, or a drawn hue wheel without one), so it never depends on what else is on the
 // screen. Each new thumb place sends code 27 with the colour in lParam.
-class CirclePalette : public MControlFont {
+class LUMOUI_API CirclePalette : public MControlFont {
  public:
   enum Mode : int { ModeIdle = 0, ModeOverThumb = 1, ModeDragging = 2 };
   static constexpr int kThumbSide = 10;

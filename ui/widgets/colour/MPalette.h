@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/core/MControlFont.h"
 #include "ui/widgets/colour/HslColour.h"
@@ -11,7 +12,7 @@ namespace LumoUI {
 // 0 to 360, down it the lightness from 20 to 200 (never darker, so a pick is never black); the
 // bar runs the saturation from 0 to 200 down for the chosen hue and lightness. A press or drag
 // in the field or the bar changes the colour and sends code 27 with it in wParam.
-class MPalette : public MControlFont {
+class LUMOUI_API MPalette : public MControlFont {
  public:
   static constexpr int kLowestLightness = 20;
   // The field ends this far left of the control's right edge; the bar is this wide and ends at

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -10,7 +11,7 @@ namespace LumoUI {
 // The battery indicator of a wireless keyboard: a frame picture, a level picture cut to the
 // level, and either the level as "NN%" or, while charging, a charging icon with the level
 // picture filling up in a loop.
-class BatteryCtrl : public MControlFont {
+class LUMOUI_API BatteryCtrl : public MControlFont {
  public:
   static constexpr int kChargingIconGap = 5;
   // How far the charging fill moves per animation tick, in percent.

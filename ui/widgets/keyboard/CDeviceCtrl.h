@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/core/MControlFont.h"
 
 namespace LumoUI {
@@ -11,7 +12,7 @@ namespace LumoUI {
 // The device selector: the keyboard models the configuration knows, of which the connected ones
 // are listed one row each (then those marked unavailable, greyed). Pressing a row makes its
 // model the current one and sends code 1 with the row's index.
-class CDeviceCtrl : public MControlFont {
+class LUMOUI_API CDeviceCtrl : public MControlFont {
  public:
   enum DeviceState : int { kAbsent = 0, kConnected = 1, kUnavailable = 2 };
   static constexpr int kRowHeight = 38;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/core/MWindow.h"
 #include "ui/core/PaintManager.h"
 
@@ -15,7 +16,7 @@ namespace LumoUI {
 // the window of the view; it is drawn with per-pixel alpha (an opaque window shaped by its
 // picture where no compositor blends it) and is shown without ever taking the focus, so an
 // editor that has it keeps it.
-class CKeyboardTips : public MWindow {
+class LUMOUI_API CKeyboardTips : public MWindow {
  public:
   static constexpr int kWidth = 190;
   static constexpr int kHeight = 100;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/Api.h"
 #include "ui/widgets/InPlaceEditor.h"
 #include "ui/widgets/ItemList.h"
 #include "ui/widgets/MPanel.h"
@@ -27,7 +28,7 @@ struct RecordItem {
 // text commits as 10, values are kept within 0 to kMaxDelay, and a changed delay sends code 29
 // with the row in lParam. Every change of the editor's text sends code 26. A right release over a
 // row sends code 5 with the row. Rows are guarded by the list's own lock.
-class CRecordList : public MPanel {
+class LUMOUI_API CRecordList : public MPanel {
  public:
   static constexpr int kDefaultRowHeight = 41;
   static constexpr int kMaxDelay = 31000;

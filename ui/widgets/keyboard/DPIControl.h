@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/core/Api.h"
 #include "ui/core/Color.h"
 #include "ui/widgets/MPanel.h"
 
@@ -15,7 +16,7 @@ class DPISwatchButton;
 // group name under one parent are exclusive through ResetGroupCheck. A notification of either
 // child is first sent as the stage's own (same code, wParam 0, lParam 1 for the check box and 2
 // for the colour button), then passed on unchanged.
-class DPIControl : public MPanel {
+class LUMOUI_API DPIControl : public MPanel {
  public:
   static constexpr unsigned kCheckBoxId = 30;
   static constexpr unsigned kColorButtonId = 31;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/MButton.h"
 
 namespace LumoUI {
 
 // A push button that doubles as a progress bar: with a progress above 0 it shows the filled part
 // of its bar and "NN%" instead of its state; at 0 it is an ordinary button again.
-class DownloadButton : public MButton {
+class LUMOUI_API DownloadButton : public MButton {
  public:
   static constexpr int kDefaultBorder = 8;
 

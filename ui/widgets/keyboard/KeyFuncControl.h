@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/widgets/MPanel.h"
 
 namespace LumoUI {
@@ -19,7 +20,7 @@ namespace LumoUI {
 // Item values are HID keyboard usages for the keyboard caps and 232 to 249 for the icon row.
 // The cap picture has four frames (normal, hover, selected, unused); caps wider than 60 pixels
 // draw it as a nine-part frame so their corners keep their shape.
-class KeyFuncControl : public MPanel {
+class LUMOUI_API KeyFuncControl : public MPanel {
  public:
   static constexpr int kContentWidth = 903;
   static constexpr int kContentHeight = 236;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "ui/core/Api.h"
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/keyboard/KeyInfo.h"
 #include "ui/widgets/keyboard/LightFrames.h"
@@ -31,7 +32,7 @@ class CKeyboardTips;
 //
 // The keys and the live colours may be changed from another thread (music and screen colours):
 // every reader and writer holds the view's lock, and such a caller asks for the repaint.
-class KeyboardCtrl : public MPanel {
+class LUMOUI_API KeyboardCtrl : public MPanel {
  public:
   enum Mode : int {
     kModePlain = 100,
@@ -64,8 +65,15 @@ class KeyboardCtrl : public MPanel {
   // The picture, a file name in the skin folder (or an absolute path); false when unreadable.
   bool SetKeyboardImage(const std::wstring& path);
   void SetWidthAndHeight(int width, int height);
-  // Copies of the key pointers; the keys stay the view's.
+  // The keys, in the order they were added. The pointers stay the view's: they are valid until
+  // the next ClearItem (AddKeyItem keeps them) and must not be kept past it. Off the UI thread,
+  // hold LockKeyItems() from getting them to their last use, so no ClearItem comes in between.
   std::vector<KEY_INFO*> GetKeyItems();
+  // The view's own lock over its keys; recursive, so the view's methods may be called while it
+  // is held. Hold it briefly and never while waiting for the UI thread.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> LockKeyItems() const {
+    return std::unique_lock(lock_);
+  }
   int GetKeyCount();
   // A rectangle in picture coordinates shifted into the view's own (from its top-left corner).
   CRect GetRealRect(CRect rect) const;

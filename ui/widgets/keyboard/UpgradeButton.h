@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/Api.h"
 #include "ui/widgets/keyboard/DownloadButton.h"
 
 namespace LumoUI {
@@ -7,7 +8,7 @@ namespace LumoUI {
 // The button that starts a software or firmware update. While a new version waits it carries a
 // badge: a red dot with "1" in its top-right corner, in every state. While the update downloads
 // it shows the progress (DownloadButton).
-class UpgradeButton : public DownloadButton {
+class LUMOUI_API UpgradeButton : public DownloadButton {
  public:
   static constexpr int kBorder = 8;
   static constexpr int kBadgeSize = 16;
