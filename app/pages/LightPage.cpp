@@ -663,7 +663,7 @@ void LightPage::ChangeField(unsigned id) {
     // The field shows the number it uses: 300 becomes 255 and -5 becomes 0.
     if (kRedField + k == id && std::to_wstring(held) != typed) {
       // An open field ends without copying its text back, then shows the number used.
-      if (auto* open = field->GetEditWindow(); open && field->IsEditOpen()) open->Close();
+      field->DiscardEdit();
       field->SetControlTitle(std::to_wstring(held).c_str());
     }
     if (auto* s = dynamic_cast<LumoUI::MSlider*>(Control(kRedSlider + k))) s->SetProgress(held);

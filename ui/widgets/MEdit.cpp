@@ -105,6 +105,10 @@ void MEdit::CloseEdit() {
   SendMessageW(NOTIFY_EDIT_CLOSED, 0, 0);
 }
 
+void MEdit::DiscardEdit() {
+  if (IsEditOpen()) field_->Close();
+}
+
 void MEdit::OnTextFieldChanged() {
   SetControlTitle(field_->Text().c_str());
   SendMessageW(NOTIFY_TEXT_CHANGED, 0, 0);

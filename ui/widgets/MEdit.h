@@ -47,6 +47,8 @@ class LUMOUI_API MEdit : public MControlFont, private TextFieldListener {
   virtual bool OpenEdit();
   // Copies a changed text from the field, hides it and sends code 29.
   virtual void CloseEdit();
+  // Hides an open field without copying its text back or notifying (the owner shows its own).
+  void DiscardEdit();
 
   void DrawControl(platform::Painter& painter, CRect clip) override;
   int SetControlFocus(int focus) override;

@@ -78,7 +78,7 @@ class LUMOUI_API CColorPalette : public MPanel {
 };
 
 // The colour as six capital hex digits, red first ("FF8000").
-std::wstring HexFromColorRef(COLORREF colour);
+LUMOUI_API std::wstring HexFromColorRef(COLORREF colour);
 // Six hex digits, red first, as a colour; false for any other text.
 bool ColorRefFromHex(const std::wstring& text, COLORREF& colour);
 
