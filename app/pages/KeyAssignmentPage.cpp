@@ -3,6 +3,7 @@
 #include "app/keys/AssignmentFunctions.h"
 #include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
+#include "app/macros/CustomKeyDlg.h"
 #include "app/pages/KeyMarksOnView.h"
 #include "app/shell/CUIMessageBox.h"
 #include "app/shell/CurrentLanguage.h"
@@ -10,6 +11,7 @@
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
 #include "app/store/DataStore.h"
+#include "app/vhid/AssignedKeys.h"
 #include "platform/Backend.h"
 #include "ui/core/Notifications.h"
 #include "ui/widgets/CArea.h"
@@ -158,6 +160,8 @@ void KeyAssignmentPage::UISize(CRect client) {
 void KeyAssignmentPage::OnShow(bool shown) {
   // A tip left over the keyboard would float over the next page.
   if (!shown && window_.key_view) window_.key_view->SetTips(nullptr, {}, false);
+  // Another page may have changed the keys (a deleted macro takes its keys' assignments along).
+  if (shown) ShowAssignments();
 }
 
 bool KeyAssignmentPage::HandlesControl(unsigned id) const {
@@ -422,9 +426,14 @@ void KeyAssignmentPage::OnKeyMenuCommand(int command) {
   }
 }
 
-void KeyAssignmentPage::OpenCustomKeyDialog(int) {
-  // The custom key dialog is connected here once it is in: it saves the key itself, and the
-  // page then shows the profile's assignments again (ShowAssignments).
+void KeyAssignmentPage::OpenCustomKeyDialog(int mode) {
+  // The dialog saves the key itself; the page then shows the profile's assignments again.
+  const int profile = profiles_.Current();
+  if (ShowCustomKeyDialog(window_.GetSafeHwnd(), static_cast<int>(window_.selected_key), profile,
+                          mode) != 1)
+    return;
+  ShowAssignments();
+  SyncAssignedKeys(profile);
 }
 
 void KeyAssignmentPage::OnFunctionPicked() {
@@ -470,8 +479,9 @@ void KeyAssignmentPage::ShowRefusal(const ChangeResult& result) {
 
 // --- What the assignments reach ---
 
-void KeyAssignmentPage::SyncFilterTable(int, const std::vector<KeyAssignment>&) {
-  // The virtual device takes the active profile's assignments here once it is in.
+void KeyAssignmentPage::SyncFilterTable(int profile, const std::vector<KeyAssignment>&) {
+  // The virtual device reads the profile's assignments from the store itself.
+  SyncAssignedKeys(profile);
 }
 
 void KeyAssignmentPage::WriteKeyMap(int profile) {

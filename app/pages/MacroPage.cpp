@@ -6,6 +6,8 @@
 #include "app/shell/KeyboardDlg.h"
 #include "app/shell/LanguageText.h"
 #include "app/shell/MainWindowIds.h"
+#include "app/store/DataStore.h"
+#include "app/vhid/AssignedKeys.h"
 #include "platform/Backend.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
@@ -321,6 +323,8 @@ void MacroPage::DeleteMacro() {
   const int row = macros_->GetCurSel();
   const int id = SelectedMacro();
   if (row < 0 || !book_.Delete(id)) return;
+  // The keys that played it lost their assignment: the keys held back follow.
+  SyncAssignedKeys(DataStore::Instance().GetActiveProfile());
   // A deleted macro cannot be copied again.
   if (copy_source_ == id) copy_source_ = 0;
   macros_->DeleteItem(row);
