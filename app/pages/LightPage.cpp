@@ -346,7 +346,8 @@ void LightPage::UISize(CRect) {
     control->SetRect(
         {page.left + r.left, page.top + r.top, page.left + r.right, page.top + r.bottom});
   }
-  if (view_filler_) view_filler_->SetPageOrigin({page.left, page.top});
+  if (view_filler_)
+    view_filler_->SetPageOrigin({page.left - kKeyPageViewShiftX, page.top - kKeyPageViewShiftY});
 }
 
 void LightPage::OnConfigurationLoaded() {

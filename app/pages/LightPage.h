@@ -54,7 +54,7 @@ class LightPage : public MainWindowPage {
   static constexpr unsigned kStyleText = 134, kStyle = 135, kSensitivityText = 136;
   static constexpr unsigned kSensitivity = 137, kIntervalText = 138, kInterval = 139;
   static constexpr unsigned kAreaFirst = 148, kAreaLast = 195;  // 6 x (text + 7 buttons)
-  static constexpr unsigned kScreenStatus = 196;
+  static constexpr unsigned kScreenStatus = 199;
 
   // Codes the page posts to itself (KeyboardDlg::PostPageMessage).
   static constexpr long kLoadModes = 1;

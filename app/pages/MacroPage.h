@@ -6,6 +6,7 @@
 #include "app/macros/MacroRecorder.h"
 #include "app/macros/RecordedKeys.h"
 #include "app/macros/RecordingHook.h"
+#include "app/shell/MainWindowIds.h"
 #include "app/shell/MainWindowPage.h"
 
 class KeyboardDlg;
@@ -53,7 +54,7 @@ class MacroPage : public MainWindowPage {
   static constexpr unsigned kDelayHeader = 235;
   static constexpr unsigned kRecordList = 236;
   // Posted by the worker's reload job: the list is read again on the UI thread.
-  static constexpr uint32_t kReloadMessage = platform::WM_APP + 20;
+  static constexpr uint32_t kReloadMessage = MainWindowMessage::kReloadMacros;
 
   explicit MacroPage(KeyboardDlg& window);
   ~MacroPage() override;

@@ -139,7 +139,8 @@ void SettingsPage::UISize(LumoUI::CRect client) {
     // The device file places the view for a page starting at the window's left edge of the
     // pages; here the settings column takes that room, so the view stands right of it.
     const LumoUI::CRect page = container_->GetRect();
-    view_->SetPageOrigin({kColumnRight - kViewShift, page.top});
+    view_->SetPageOrigin(
+        {kColumnRight - kViewShift - kKeyPageViewShiftX, page.top - kKeyPageViewShiftY});
   }
 }
 

@@ -9,6 +9,12 @@ namespace LumoUI {
 class KeyboardCtrl;
 }
 
+// The device files place the keyboard for the key assignment page: right of its profile column
+// (80 to 320 of the window) and above its function picker. Pages without those move the view
+// back by this much (left and down).
+inline constexpr int kKeyPageViewShiftX = 214;
+inline constexpr int kKeyPageViewShiftY = -100;
+
 // A keyboard view control as the device file loader sees it: the layout's keys, picture and
 // place go to the control, which stays the page's. The file places the view on its page, while
 // the control lives in window coordinates: the page's top-left corner in the window lies between.

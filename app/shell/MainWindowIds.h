@@ -95,4 +95,6 @@ constexpr uint32_t kInstallerStarted = platform::WM_APP + 23;
 constexpr uint32_t kPageMessage = platform::WM_APP + 24;
 // Posted by the worker's page reload: the key assignment page reads its profiles again.
 constexpr uint32_t kReloadProfiles = platform::WM_APP + 25;
+// Posted by the worker's page reload: the macro page reads its macros again.
+constexpr uint32_t kReloadMacros = platform::WM_APP + 26;
 }  // namespace MainWindowMessage

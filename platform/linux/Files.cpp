@@ -37,7 +37,11 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::string& con
 
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& content) {
   const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  // Built in steps: GCC 12 warns falsely (-Wrestrict) on "." + std::string in optimised builds.
+  std::string name = ".";
+  name += file.filename().string();
+  name += ".XXXXXX";
+  std::string temp = (folder / name).string();
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const char* data = content.data();

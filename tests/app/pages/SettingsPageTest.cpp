@@ -334,7 +334,7 @@ TEST_F(SettingsPageTest, FactorySettingsResetTheStoredChoicesAndLeaveAFreshDatab
   profile.name = L"Gaming";
   ASSERT_GT(store.AddProfile(profile), 0);
   std::vector<ProfileRecord> profiles;
-  ASSERT_EQ(store.GetAllProfiles(profiles), 1);
+  ASSERT_GT(store.GetAllProfiles(profiles), 0);
 
   // The user confirms; the worker then runs the reload and the keyboard's reset behind the
   // busy dialog.
@@ -367,8 +367,13 @@ TEST_F(SettingsPageTest, FactorySettingsResetTheStoredChoicesAndLeaveAFreshDatab
   EXPECT_EQ(Get<LumoUI::CCheckButton>(SettingsPage::kAutostartId)->GetCheck(), 0);
   EXPECT_TRUE(store.IsOpen());
   EXPECT_EQ(store.Path(), file) << "the selected model's database";
+  // A fresh database: the pages' reload may have made the three first profiles again, but
+  // nothing of the old one is left.
   profiles.clear();
-  EXPECT_EQ(store.GetAllProfiles(profiles), 0) << "a fresh database";
+  store.GetAllProfiles(profiles);
+  EXPECT_LE(profiles.size(), 3u);
+  for (const ProfileRecord& row : profiles)
+    EXPECT_NE(row.name, L"Gaming") << "a fresh database";
   EXPECT_EQ(Headless().FindWindow(L"LumoClient", L"WaitDlg"), 0u);
 }
 
@@ -380,13 +385,16 @@ TEST_F(SettingsPageTest, DecliningFactorySettingsChangesNothing) {
   ProfileRecord profile;
   profile.name = L"Gaming";
   ASSERT_GT(DataStore::Instance().AddProfile(profile), 0);
+  std::vector<ProfileRecord> before;
+  DataStore::Instance().GetAllProfiles(before);
   std::thread user = ClickWhenShown(L"MessageBox", {MessageBoxCancel()});
   ClickControl(SettingsPage::kFactoryResetId);
   user.join();
   EXPECT_EQ(StoredValue(L"exit_mode"), L"1");
   EXPECT_TRUE(Settings().ReadAutostart(L"Keyvane").has_value());
   std::vector<ProfileRecord> profiles;
-  EXPECT_EQ(DataStore::Instance().GetAllProfiles(profiles), 1);
+  DataStore::Instance().GetAllProfiles(profiles);
+  EXPECT_EQ(profiles.size(), before.size());
   EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
 }
 

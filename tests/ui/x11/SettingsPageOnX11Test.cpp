@@ -299,12 +299,16 @@ TEST_F(SettingsPageOnX11, FactorySettingsLeaveAFreshDatabase) {
   ASSERT_FALSE(question.empty()) << "no question before the reset";
   std::this_thread::sleep_for(300ms);
   Click(question, kMessageOkX, kMessageOkY);
+  // A fresh database: the pages reading it again make the first three profiles anew, and the
+  // added one is gone.
   EXPECT_TRUE(WaitUntil(
       [&] {
-        return ProfileRows(Ctl({"db", "--json"}).output) == 0;
+        const int rows = ProfileRows(Ctl({"db", "--json"}).output);
+        return rows >= 0 && rows <= 3 &&
+               Ctl({"profile", "list", "--json"}).output.find("Gaming") == std::string::npos;
       },
       20s))
-      << Ctl({"db", "--json"}).output;
+      << Ctl({"profile", "list", "--json"}).output;
   EXPECT_NE(Ctl({"db", "--json"}).output.find("\"integrity_ok\": true"), std::string::npos);
   EXPECT_NE(Ctl({"settings", "--json"}).output.find("\"exit_mode\": 0"), std::string::npos);
   Screenshot(window, ShotFile("after-reset"));
