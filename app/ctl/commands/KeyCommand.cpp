@@ -335,7 +335,8 @@ std::string KeyDetails() {
       text += "\n       ";
       line = 7;
     }
-    text += " " + std::string(function.name);
+    text += ' ';
+    text += function.name;
     line += function.name.size() + 1;
   }
   return text + "\n";
