@@ -9,6 +9,8 @@
 #include "app/store/DataStore.h"
 #include "app/vhid/AssignedKeys.h"
 #include "platform/Backend.h"
+#include "platform/KeyHook.h"
+#include "platform/Text.h"
 #include "ui/core/Notifications.h"
 #include "ui/core/PaintManager.h"
 #include "ui/widgets/CArea.h"
@@ -19,6 +21,7 @@
 #include "ui/widgets/MPanel.h"
 #include "ui/widgets/MTabCtrl.h"
 #include "ui/widgets/MText.h"
+#include "ui/widgets/MenuWnd.h"
 #include "ui/widgets/keyboard/CRecordList.h"
 
 namespace {
@@ -31,6 +34,7 @@ constexpr int kTextNew = 311;
 constexpr int kTextDelete = 312;
 constexpr int kTextRename = 33;
 constexpr int kTextCopy = 31;
+constexpr int kTextCopyAgain = 32;
 constexpr int kTextPlayTimes = 316;
 constexpr int kTextDelayModes[] = {317, 318, 319};
 constexpr int kTextLoopModes[] = {342, 343, 344};
@@ -42,6 +46,12 @@ constexpr int kTextHeaders[] = {335, 336, 337};
 constexpr int kTextMoveUp = 326;
 constexpr int kTextMoveDown = 327;
 constexpr int kTextMacro = 206;
+constexpr int kTextKeysOnlyWatched = 965;
+constexpr int kTextCannotRecord = 966;
+
+// The copy menu is made like the key menu: as wide as its entry needs, nine-part background.
+constexpr int kCopyMenuWidth = 30;
+constexpr int kCopyMenuBorder = 200;
 
 constexpr LumoUI::COLORREF kVeil = 0x646464;
 constexpr LumoUI::Color kWhite = 0xFFFFFFFF;
@@ -222,6 +232,11 @@ bool MacroPage::OnWindowMessage(uint32_t message, platform::WParam wparam, platf
     result = 0;
     return true;
   }
+  if (message == MainWindowMessage::kMacroMenu) {
+    if (lparam == kMenuCopyAgain) CopyMacro(copy_source_);
+    result = 0;
+    return true;
+  }
   if (message == RecordingHook::kMessage) {
     OnRecordedKey(wparam, lparam);
     result = 1;  // swallowed
@@ -346,6 +361,21 @@ void MacroPage::CopyMacro(int source_id) {
   macros_->AddItem(row >= 0 ? book_.Rows()[row].shown.c_str() : L"", id);
 }
 
+void MacroPage::OpenCopyMenu(platform::Point at) {
+  if (copy_source_ == 0) return;
+  copy_menu_.reset();
+  const platform::Point screen =
+      platform::Get<platform::Windows>().ClientToScreen(window_.GetSafeHwnd(), at);
+  auto menu = std::make_unique<LumoUI::MenuWnd>(nullptr);
+  if (!menu->Create(window_.GetSafeHwnd(), {screen.x, screen.y}, MainWindowMessage::kMacroMenu, L"",
+                    kCopyMenuWidth, kCopyMenuBorder, LumoUI::BackModeNinePart)) {
+    return;
+  }
+  menu->AddMenu(Text(kTextCopyAgain), static_cast<unsigned>(kMenuCopyAgain));
+  menu->BringToTop();
+  copy_menu_ = std::move(menu);
+}
+
 void MacroPage::RenameFinished(long row) {
   if (!macros_) return;
   const int id = static_cast<int>(macros_->GetItemData(static_cast<int>(row)));
@@ -411,7 +441,8 @@ void MacroPage::ApplySettings() {
   settings.loop_type = IsChecked(kLoopWhileHeld)      ? MacroRules::kLoopWhileHeld
                        : IsChecked(kLoopUntilPressed) ? MacroRules::kLoopUntilPressedAgain
                                                       : MacroRules::kLoopTimes;
-  book_.SaveSettings(settings);
+  // The keys that play this macro start it afresh with the new settings.
+  if (book_.SaveSettings(settings)) SyncAssignedKeys(DataStore::Instance().GetActiveProfile());
 }
 
 // --- Items ---
@@ -428,7 +459,7 @@ void MacroPage::SaveItems() {
     item.delay_time = row.delay;
     items.push_back(item);
   }
-  book_.SaveItems(id, items);
+  if (book_.SaveItems(id, items)) SyncAssignedKeys(DataStore::Instance().GetActiveProfile());
 }
 
 void MacroPage::MoveItem(int by) {
@@ -454,6 +485,7 @@ void MacroPage::DeleteItem() {
 
 void MacroPage::StartRecording() {
   if (SelectedMacro() == 0 || recording_) return;
+  if (!InstallRecordingHook()) return;
   recorder_.Start(CheckedDelayType(), FixedDelayValue());
   recorded_keys_.ClearHeld();
   EnableControls(false);
@@ -464,10 +496,27 @@ void MacroPage::StartRecording() {
   }
   if (window_.tab_control) window_.tab_control->SetEnabled(0);
   recording_ = true;
-  hook_ =
-      std::make_unique<RecordingHook>(platform::Get<platform::KeyHook>(), window_.GetSafeHwnd());
-  // A hook that cannot be installed records nothing; Stop still ends the recording.
-  hook_->Start();
+}
+
+bool MacroPage::InstallRecordingHook() {
+  platform::KeyHook& keys = platform::Get<platform::KeyHook>();
+  hook_ = std::make_unique<RecordingHook>(keys, window_.GetSafeHwnd());
+  bool started = hook_->Start();
+  if (started && !keys.HoldsKeysBack() && !told_keys_only_watched_) {
+    // Said once, before anything is recorded: the keys pressed to answer are not part of it.
+    told_keys_only_watched_ = true;
+    hook_->Stop();
+    ShowMessageBox(window_.GetSafeHwnd(), Text(kTextMacro), Text(kTextKeysOnlyWatched),
+                   CUIMessageBox::kOneButton);
+    started = hook_->Start();
+  }
+  if (started) return true;
+  hook_.reset();
+  std::wstring reason = Text(kTextCannotRecord);
+  const std::vector<std::string> problems = keys.AccessProblems();
+  if (!problems.empty()) reason += L"\n" + platform::FromUtf8(problems.front());
+  ShowMessageBox(window_.GetSafeHwnd(), Text(kTextMacro), reason, CUIMessageBox::kOneButton);
+  return false;
 }
 
 void MacroPage::StopRecording() {
@@ -504,6 +553,7 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned value, long lpara
     case kMacroList:
       if (code == NOTIFY_PRESSED) ShowSelection();
       if (code == NOTIFY_EDIT_CLOSED) RenameFinished(lparam);
+      if (code == NOTIFY_RIGHT_RELEASED) OpenCopyMenu(platform::PointFromParam(lparam));
       return 1;
     case kNewButton:
       if (clicked) AddMacro();

@@ -15,6 +15,7 @@ namespace LumoUI {
 class CRecordList;
 class DListBox;
 class MControl;
+class MenuWnd;
 class MEdit;
 }  // namespace LumoUI
 
@@ -53,6 +54,8 @@ class MacroPage : public MainWindowPage {
   static constexpr unsigned kActionHeader = 234;
   static constexpr unsigned kDelayHeader = 235;
   static constexpr unsigned kRecordList = 236;
+  // The command of the macro list's menu: another copy of the last macro copied.
+  static constexpr int kMenuCopyAgain = 610;
   // Posted by the worker's reload job: the list is read again on the UI thread.
   static constexpr uint32_t kReloadMessage = MainWindowMessage::kReloadMacros;
 
@@ -77,6 +80,10 @@ class MacroPage : public MainWindowPage {
   void StartRecording();
   void StopRecording();
   const MacroBook& Book() const { return book_; }
+  // The macro a "copy again" copies; 0 when there is none.
+  int CopySource() const { return copy_source_; }
+  // The macro list's menu while it is open or was last opened.
+  LumoUI::MenuWnd* CopyMenu() const { return copy_menu_.get(); }
 
  private:
   void ShowDetails(int macro_id);
@@ -85,6 +92,8 @@ class MacroPage : public MainWindowPage {
   void AddMacro();
   void DeleteMacro();
   void CopyMacro(int source_id);
+  // Opens the "copy again" menu at a point of the window, when a copy source exists.
+  void OpenCopyMenu(platform::Point at);
   void RenameFinished(long row);
   void ApplySettings();
   void SaveItems();
@@ -92,6 +101,8 @@ class MacroPage : public MainWindowPage {
   void DeleteItem();
   void OnDelayRadio(unsigned id);
   void OnLoopRadio(unsigned id);
+  // Installs the recording hook; false, with the reason shown, when the keys cannot be read.
+  bool InstallRecordingHook();
   void OnRecordedKey(platform::WParam wparam, platform::LParam lparam);
   int CheckedDelayType() const;
   int FixedDelayValue() const;
@@ -107,10 +118,13 @@ class MacroPage : public MainWindowPage {
   LumoUI::MEdit* fixed_delay_ = nullptr;
   // The macro the copy menu copies again; cleared when that macro is deleted or cannot be read.
   int copy_source_ = 0;
+  std::unique_ptr<LumoUI::MenuWnd> copy_menu_;
   bool loaded_ = false;
   // Recording.
   bool recording_ = false;
   MacroRecorder recorder_;
   RecordedKeys recorded_keys_;
   std::unique_ptr<RecordingHook> hook_;
+  // Where the hook only watches the keys, the user is told at the first recording.
+  bool told_keys_only_watched_ = false;
 };

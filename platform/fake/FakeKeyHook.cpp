@@ -43,7 +43,19 @@ void FakeKeyHook::SetHoldsKeysBack(bool holds) {
   holds_keys_back_ = holds;
 }
 
+void FakeKeyHook::RefuseInstall(std::vector<std::string> problems) {
+  std::lock_guard lock(mutex_);
+  refusals_ = std::move(problems);
+}
+
 bool FakeKeyHook::Install(std::function<bool(const KeyHookEvent&)> handler) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!refusals_.empty()) {
+      handler_ = nullptr;
+      return false;
+    }
+  }
   if (desktop_) {
     desktop_->Uninstall();
     if (handler) desktop_->Install(handler);  // the injected keys work without it
@@ -61,6 +73,10 @@ void FakeKeyHook::Uninstall() {
 }
 
 std::vector<std::string> FakeKeyHook::AccessProblems() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!refusals_.empty()) return refusals_;
+  }
   return desktop_ ? desktop_->AccessProblems() : std::vector<std::string>();
 }
 

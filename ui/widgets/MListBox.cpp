@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/WindowMessages.h"
 #include "ui/core/ControlShapes.h"
 #include "ui/core/Manager.h"
 #include "ui/core/Notifications.h"
@@ -162,10 +163,12 @@ int MListBox::OnControlLButtonDblClk(unsigned, CPoint) {
   return 1;
 }
 
-int MListBox::OnControlRButtonUp(unsigned, CPoint) {
+int MListBox::OnControlRButtonUp(unsigned, CPoint point) {
   if (!IsEnabled() || hover_ < 0) return 0;
   SetCurSel(hover_);
-  SendMessageW(NOTIFY_RIGHT_RELEASED, static_cast<unsigned>(hover_), 0);
+  // The point lets the owner open a menu where the button was released.
+  SendMessageW(NOTIFY_RIGHT_RELEASED, static_cast<unsigned>(hover_),
+               static_cast<long>(platform::MakePointParam(point.x, point.y)));
   return 1;
 }
 

@@ -11,7 +11,8 @@ namespace LumoUI {
 
 // An owner-drawn list of text rows with data values. The hover row follows the mouse; a press
 // on a row selects it and sends code 1 with its index, the release code 2, a double click code
-// 3 and a right release code 5 (each with the row). Rows scroll with the wheel when they do not
+// 3 and a right release code 5 (each with the row; code 5 also with the release point in window
+// coordinates, packed as mouse messages pack it). Rows scroll with the wheel when they do not
 // fit. Rows are guarded by the list's own lock.
 class LUMOUI_API MListBox : public MPanel {
  public:

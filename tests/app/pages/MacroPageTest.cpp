@@ -11,6 +11,7 @@
 #include "app/store/DataStore.h"
 #include "platform/Backend.h"
 #include "platform/fake/FakeKeyHook.h"
+#include "tests/support/AnswerMessageBox.h"
 #include "tests/support/MainWindowBackends.h"
 #include "ui/core/Manager.h"
 #include "ui/widgets/MTabCtrl.h"
@@ -58,12 +59,27 @@ class MacroPageTest : public testing::Test, protected MainWindowBackends {
   platform::HeadlessWindows& Headless() {
     return static_cast<platform::HeadlessWindows&>(*windows_);
   }
-  void ClickAt(platform::Point point) {
+  void ClickAt(platform::Point point, Button button = Button::Left) {
     Headless().MoveMouse(dialog_->GetSafeHwnd(), point);
-    Headless().Click(dialog_->GetSafeHwnd(), point, Button::Left);
+    Headless().Click(dialog_->GetSafeHwnd(), point, button);
     Headless().PumpUntilIdle();
   }
+  platform::WindowId MenuWindow() {
+    return platform::Get<platform::Windows>().FindWindow(L"", L"Menu Window");
+  }
+  std::vector<std::wstring> MacroNames() {
+    std::vector<MacroInfo> macros;
+    DataStore::Instance().GetAllMacros(macros);
+    std::vector<std::wstring> names;
+    for (const MacroInfo& macro : macros)
+      names.push_back(macro.name);
+    return names;
+  }
   void ClickNew() { ClickAt({405, 169}); }
+  void ClickDelete() { ClickAt({525, 169}); }
+  void ClickCopy() { ClickAt({405, 214}); }
+  // The first row of the macro list.
+  static constexpr platform::Point kFirstMacro{200, 96};
   void ClickRecordButton() { ClickAt({1280 - 250, 720 - 41}); }
   bool Press(uint32_t vk, uint32_t scan, bool pressed) {
     platform::KeyHookEvent event;
@@ -138,6 +154,83 @@ TEST_F(MacroPageTest, RecordingLeftRunningIsStoppedWhenTheWindowCloses) {
   ASSERT_TRUE(hook_->IsInstalled());
   dialog_->Close();
   EXPECT_FALSE(hook_->IsInstalled());
+}
+
+TEST_F(MacroPageTest, RightClickOnTheListCopiesTheLastCopiedMacroAgainUntilItIsDeleted) {
+  auto* page = dynamic_cast<MacroPage*>(dialog_->Page(PageId::kMacros));
+  ASSERT_TRUE(page);
+  ClickNew();
+  // Nothing was copied yet: no menu.
+  ClickAt(kFirstMacro, Button::Right);
+  EXPECT_EQ(MenuWindow(), 0u);
+
+  ClickCopy();
+  EXPECT_EQ(MacroNames(), (std::vector<std::wstring>{L"Macro 1", L"Macro 1 - 1"}));
+  ClickAt(kFirstMacro, Button::Right);
+  const platform::WindowId menu = MenuWindow();
+  ASSERT_NE(menu, 0u) << "no copy menu after a right click on the list";
+  // The menu opens where the button was released.
+  const platform::Point cursor =
+      platform::Get<platform::Windows>().ClientToScreen(dialog_->GetSafeHwnd(), kFirstMacro);
+  const platform::Rect placed = platform::Get<platform::Windows>().GetWindowRect(menu);
+  EXPECT_EQ(placed.left, cursor.x);
+  EXPECT_EQ(placed.top, cursor.y);
+  ASSERT_EQ(page->CopyMenu()->GetItems().size(), 1u);
+  const platform::Point entry{20, 6 + 17};
+  Headless().MoveMouse(menu, entry);
+  Headless().Click(menu, entry);
+  Headless().PumpUntilIdle();
+  EXPECT_EQ(MacroNames(), (std::vector<std::wstring>{L"Macro 1", L"Macro 1 - 1", L"Macro 1 - 2"}));
+  EXPECT_EQ(MenuWindow(), 0u) << "the menu stays open after its command";
+
+  // Deleting the source ends "copy again".
+  ClickAt(kFirstMacro);
+  ClickDelete();
+  ASSERT_EQ(MacroNames(), (std::vector<std::wstring>{L"Macro 1 - 1", L"Macro 1 - 2"}));
+  EXPECT_EQ(page->CopySource(), 0);
+  ClickAt(kFirstMacro, Button::Right);
+  EXPECT_EQ(MenuWindow(), 0u);
+}
+
+TEST_F(MacroPageTest, RecordingWhereKeysAreOnlyWatchedSaysSoOnceAndStillRecords) {
+  hook_->SetHoldsKeysBack(false);
+  auto* page = dynamic_cast<MacroPage*>(dialog_->Page(PageId::kMacros));
+  ASSERT_TRUE(page);
+  ClickNew();
+  std::vector<MacroInfo> macros;
+  ASSERT_EQ(DataStore::Instance().GetAllMacros(macros), 1);
+
+  EXPECT_TRUE(AnswerMessageBox([&] { ClickRecordButton(); }))
+      << "the first recording does not say that keys are only watched";
+  ASSERT_TRUE(page->Recording());
+  ASSERT_TRUE(hook_->IsInstalled());
+  Press('A', 30, true);
+  Press('A', 30, false);
+  Headless().PumpUntilIdle();
+  ClickRecordButton();  // Stop
+  EXPECT_EQ(StoredItems(macros[0].macro_id).size(), 2u);
+
+  EXPECT_FALSE(AnswerMessageBox([&] { ClickRecordButton(); })) << "said a second time";
+  EXPECT_TRUE(page->Recording());
+  ClickRecordButton();
+}
+
+TEST_F(MacroPageTest, RecordingThatCannotReadTheKeyboardDoesNotStartAndSaysWhy) {
+  hook_->RefuseInstall({"/dev/input/event3: Permission denied"});
+  auto* page = dynamic_cast<MacroPage*>(dialog_->Page(PageId::kMacros));
+  ASSERT_TRUE(page);
+  ClickNew();
+  EXPECT_TRUE(AnswerMessageBox([&] { ClickRecordButton(); })) << "a failed start is not reported";
+  EXPECT_FALSE(page->Recording());
+  EXPECT_FALSE(hook_->IsInstalled());
+  EXPECT_TRUE(dialog_->tab_control->IsEnabled());
+
+  // Once the keyboard can be read, the same button records.
+  hook_->RefuseInstall({});
+  EXPECT_FALSE(AnswerMessageBox([&] { ClickRecordButton(); }));
+  EXPECT_TRUE(page->Recording());
+  EXPECT_TRUE(hook_->IsInstalled());
+  ClickRecordButton();
 }
 
 TEST_F(MacroPageTest, RecordingNeedsASelectedMacro) {

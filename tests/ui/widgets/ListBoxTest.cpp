@@ -99,7 +99,11 @@ TEST_F(DListBoxTest, MouseSelectsAndReportsRowsThroughTheContainer) {
   input.ReleaseButton(window.id, platform::HeadlessWindows::Button::Right, {60, 50});
   window.Pump();
   EXPECT_EQ(list->GetCurSel(), 1);
-  EXPECT_EQ(window.notices, (std::vector<Notice>{{60, 1, 1, 0}, {60, 2, 1, 0}, {60, 5, 1, 0}}));
+  // The right release also carries where it happened, for a menu there.
+  EXPECT_EQ(window.notices,
+            (std::vector<Notice>{{60, 1, 1, 0},
+                                 {60, 2, 1, 0},
+                                 {60, 5, 1, static_cast<long>(platform::MakePointParam(60, 50))}}));
 }
 
 TEST_F(DListBoxTest, RenameCommitsOnlyChangedTexts) {

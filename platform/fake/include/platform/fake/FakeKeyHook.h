@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/KeyHook.h"
 
@@ -26,6 +28,8 @@ class FakeKeyHook final : public KeyHook {
   bool IsInstalled();
   void SetKeyName(uint32_t scan_code, bool extended, std::wstring name);
   void SetHoldsKeysBack(bool holds);
+  // Makes Install fail for these reasons, as where no keyboard can be read; empty lets it work.
+  void RefuseInstall(std::vector<std::string> problems);
 
   bool Install(std::function<bool(const KeyHookEvent&)> handler) override;
   void Uninstall() override;
@@ -40,6 +44,7 @@ class FakeKeyHook final : public KeyHook {
   std::function<bool(const KeyHookEvent&)> handler_;
   std::map<std::pair<uint32_t, bool>, std::wstring> names_;
   bool holds_keys_back_ = true;
+  std::vector<std::string> refusals_;
   std::unique_ptr<KeyHookTranslator> translator_;  // guarded by mutex_
 };
 
