@@ -115,6 +115,13 @@ void MEdit::OnTextFieldChanged() {
   UpdateControl(0, 0);
 }
 
+void MEdit::OnTextFieldEnter() {
+  // Enter ends a one-line edit the way leaving the field does: the value is taken at once.
+  if (multi_line) return;
+  CloseEdit();
+  if (state_ == StateEditing) SetState(StateNormal);
+}
+
 void MEdit::OnTextFieldFocusLost() {
   // The typing went elsewhere: the text is already copied, so the field only goes away.
   field_->Close();

@@ -11,8 +11,8 @@ namespace LumoUI {
 
 // A single-line edit: the library draws its text, and a press opens the text field (TextField)
 // over the text area to edit it. While the field is open every change is copied back at once
-// (code 26); closing sends code 29. The options are public data, in this order, because the
-// program sets some of them directly.
+// (code 26); closing (Enter, or the focus going elsewhere) sends code 29. The options are public
+// data, in this order, because the program sets some of them directly.
 class LUMOUI_API MEdit : public MControlFont, private TextFieldListener {
  public:
   enum State : int { StateNormal = 0, StateHover = 1, StateEditing = 2, StateDisabled = 3 };
@@ -75,7 +75,7 @@ class LUMOUI_API MEdit : public MControlFont, private TextFieldListener {
 
  private:
   void OnTextFieldChanged() override;
-  void OnTextFieldEnter() override {}
+  void OnTextFieldEnter() override;
   void OnTextFieldFocusLost() override;
   void SetState(int state);
 

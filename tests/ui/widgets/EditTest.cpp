@@ -189,6 +189,23 @@ TEST_F(MEditTest, PressOpensTheFieldAndTypingIsCopiedAtOnce) {
   EXPECT_EQ(edit->GetTitle(), L"1234");
 }
 
+TEST_F(MEditTest, EnterTakesTheValueOnceAndClosesTheField) {
+  edit->digits_only = 1;
+  Press({60, 36});
+  ASSERT_TRUE(edit->IsEditOpen());
+  window.Headless().TypeText(L"42");
+  window.Pump();
+  window.notices.clear();
+  window.Headless().TypeKey(platform::VK_RETURN);
+  window.Pump();
+  EXPECT_FALSE(edit->IsEditOpen());
+  EXPECT_EQ(edit->GetTitle(), L"42");
+  EXPECT_EQ(edit->GetState(), LumoUI::MEdit::StateNormal);
+  // The focus going elsewhere afterwards closes nothing again.
+  window.manager.SetFocusControl(nullptr);
+  EXPECT_EQ(Codes(window.notices), (std::vector<unsigned>{LumoUI::NOTIFY_EDIT_CLOSED}));
+}
+
 TEST_F(MEditTest, ReadOnlyAndDisabledEditsDoNotOpen) {
   edit->read_only = 1;
   Press({60, 36});
