@@ -47,7 +47,7 @@ int CustomKeyDlg::OnInitDialog() {
   return 1;
 }
 
-void CustomKeyDlg::InitUI(LumoUI::CRect) {
+void CustomKeyDlg::InitUI(LumoUI::CRect client) {
   SetLayeredWindow(1);
   const int kind_text = mode_ == CustomKeyChoice::kKindMacro ? CustomKeyChoice::kTextMacro
                                                              : CustomKeyChoice::kTextShortcut;
@@ -93,6 +93,9 @@ void CustomKeyDlg::InitUI(LumoUI::CRect) {
     apply->SetAlignment(LumoUI::AlignCenter, LumoUI::VAlignCenter);
   }
   FillChoices();
+  // The window has its size before the controls exist, and a move keeping that size brings no
+  // new one on every desktop: the controls are placed now.
+  UISize(client);
 }
 
 void CustomKeyDlg::UISize(LumoUI::CRect client) {
