@@ -373,6 +373,8 @@ void LightPage::ReloadOnWorker() {
 void LightPage::OnPageMessage(long code) {
   if (code == kLoadModes) {
     LoadLightModes();
+  } else if (code == kScreenStatusChanged) {
+    Show(kScreenStatus, no_screen_shown_);
   } else if (code == kRepaintView) {
     repaint_posted_ = false;
     if (view_) view_->UpdateControl(1, 0);
@@ -545,9 +547,11 @@ void LightPage::ShowSpecialEffect(int f) {
   }
   if (view_ && effect != LiveEffects::Effect::None)
     view_->SetKeyboardCtrlMode(LumoUI::KeyboardCtrl::kModeAppColors);
-  // Where no screen can be read the page says so instead of sending black.
-  Show(kScreenStatus,
-       screen && effects_ && effects_->Screen().LastStatus() == ScreenLight::Status::NoScreen);
+  // Where no screen can be read the page says so instead of sending black; the sampler may only
+  // find out at its first pass, and the live frame then asks for the text.
+  no_screen_shown_ =
+      screen && effects_ && effects_->Screen().LastStatus() == ScreenLight::Status::NoScreen;
+  Show(kScreenStatus, no_screen_shown_);
 }
 
 void LightPage::ShowColour(uint32_t colour) {
@@ -777,6 +781,10 @@ void LightPage::RunLiveFrameOnWorker() {
   if (!effects || !shown_ || !effects->Running()) return;
   const LiveEffects::Effect effect = effects->Chosen();
   if (effect == LiveEffects::Effect::None) return;
+  const bool no_screen = effect == LiveEffects::Effect::Screen &&
+                         effects->Screen().LastStatus() == ScreenLight::Status::NoScreen;
+  if (no_screen != no_screen_shown_.exchange(no_screen))
+    window_.PostPageMessage(ItemId(), kScreenStatusChanged);
   std::shared_ptr<const KeyLayout> layout;
   {
     std::lock_guard lock(layout_mutex_);

@@ -59,6 +59,7 @@ class LightPage : public MainWindowPage {
   // Codes the page posts to itself (KeyboardDlg::PostPageMessage).
   static constexpr long kLoadModes = 1;
   static constexpr long kRepaintView = 2;
+  static constexpr long kScreenStatusChanged = 3;
 
   explicit LightPage(KeyboardDlg& window);
   ~LightPage() override;
@@ -118,6 +119,8 @@ class LightPage : public MainWindowPage {
   std::shared_ptr<const KeyLayout> layout_;
   std::atomic<bool> shown_{false};
   std::atomic<bool> repaint_posted_{false};
+  // Whether the page says that no screen can be read (set on the worker, shown on the UI thread).
+  std::atomic<bool> no_screen_shown_{false};
   std::atomic<int> music_style_{1};
   std::atomic<int> sensitivity_{100};
   std::atomic<int> level_interval_ms_{33};

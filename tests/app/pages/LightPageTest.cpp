@@ -375,6 +375,28 @@ TEST_F(LightPageEffectTest, TheScreenEffectStreamsTheScreensColoursUntilAnotherM
   EXPECT_EQ(Firmware().LiveFrames(), frames) << "frames went on after the effect was left";
 }
 
+TEST_F(LightPageEffectTest, WhereNoScreenCanBeReadThePageSaysSoOnceTheSamplerFindsOut) {
+  screen_->SetNoDisplay(true);
+  ASSERT_NO_FATAL_FAILURE(Open(101));
+  ChooseMode(7);
+  ASSERT_TRUE(page_->Effects());
+  ASSERT_TRUE(WaitUntil([&] {
+    return page_->Effects()->Screen().LastStatus() == ScreenLight::Status::NoScreen;
+  })) << "the sampler never tried the screen";
+  dialog_->Worker().Cycle();
+  Headless().PumpUntilIdle();
+  EXPECT_TRUE(Control(P::kScreenStatus)->IsVisible()) << "the page does not say it";
+  EXPECT_EQ(Firmware().LiveFrames(), 0) << "black was sent for a screen that cannot be read";
+
+  // A screen that can be read again takes the text away.
+  screen_->SetPainter([](int, int, int, int) { return 0xFF0000u; });
+  screen_->SetNoDisplay(false);
+  ASSERT_TRUE(WaitUntil([&] { return page_->Effects()->Screen().Passes() > 0; }));
+  dialog_->Worker().Cycle();
+  Headless().PumpUntilIdle();
+  EXPECT_FALSE(Control(P::kScreenStatus)->IsVisible());
+}
+
 TEST_F(LightPageEffectTest, APluggedAgainKeyboardIsToldOfTheStreamAgain) {
   screen_->SetPainter([](int, int, int, int) { return 0xFF0000u; });
   ASSERT_NO_FATAL_FAILURE(Open(101));
