@@ -23,7 +23,7 @@ HookMessage Key(uint32_t vk, uint32_t scan, bool up, bool extended = false, uint
   return message;
 }
 
-TEST(RecordedKeysTest, CodesAndNamesAsRecorded) {
+TEST(RecordingKeysTest, CodesAndNamesAsRecorded) {
   struct Case {
     const char* what;
     HookMessage event;
@@ -59,7 +59,7 @@ TEST(RecordedKeysTest, CodesAndNamesAsRecorded) {
   EXPECT_FALSE(keys.Translate(other).has_value());
 }
 
-TEST(RecordedKeysTest, NamesComeFromTheDesktopLayoutWhereItHasThem) {
+TEST(RecordingKeysTest, NamesComeFromTheDesktopLayoutWhereItHasThem) {
   platform::FakeKeyHook hook;
   hook.SetKeyName(30, false, L"Q");  // an AZERTY desktop
   hook.SetKeyName(71, true, L"Home");
@@ -68,7 +68,7 @@ TEST(RecordedKeysTest, NamesComeFromTheDesktopLayoutWhereItHasThem) {
   EXPECT_EQ(keys.Translate(Key(36, 71, false, true))->name, L"Home");
 }
 
-TEST(RecordedKeysTest, AHeldKeyIsRecordedOnceAndTheHeldSetIsClearedBetweenRecordings) {
+TEST(RecordingKeysTest, AHeldKeyIsRecordedOnceAndTheHeldSetIsClearedBetweenRecordings) {
   RecordedKeys keys(nullptr);
   EXPECT_FALSE(keys.Translate(Key('A', 30, false))->repeat);
   EXPECT_TRUE(keys.Translate(Key('A', 30, false))->repeat);
@@ -81,7 +81,7 @@ TEST(RecordedKeysTest, AHeldKeyIsRecordedOnceAndTheHeldSetIsClearedBetweenRecord
   EXPECT_FALSE(keys.Translate(Key('B', 48, false))->repeat);
 }
 
-TEST(RecordedKeysTest, HookMessagesSurviveTheirWindowMessageForm) {
+TEST(RecordingKeysTest, HookMessagesSurviveTheirWindowMessageForm) {
   HookMessage event = Key(161, 54, true, true, 0xFFFFFFF0u);
   event.message = HookMessage::kSysKeyUp;
   const HookMessage back = HookMessage::Unpack(event.WParam(), event.LParam());
@@ -92,7 +92,7 @@ TEST(RecordedKeysTest, HookMessagesSurviveTheirWindowMessageForm) {
   EXPECT_EQ(back.time_ms, 0xFFFFFFF0u);
 }
 
-TEST(MacroRecorderTest, DelaysPerDelayMode) {
+TEST(RecordingDelaysTest, DelaysPerDelayMode) {
   struct Case {
     int delay_type;
     int fixed;

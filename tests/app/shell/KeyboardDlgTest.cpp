@@ -288,6 +288,29 @@ TEST_F(KeyboardDlgTest, BusyDialogClosesWhenItsJobEndsRunOrDropped) {
   }
 }
 
+TEST_F(KeyboardDlgTest, AJobAlreadyWaitingIsNotQueuedAgainAndLeavesNoBusyDialog) {
+  SteppedKeyboardDlg dialog;
+  keyboard_.PlugMode(0);
+  ASSERT_TRUE(dialog.CreateMainWindow());
+  // The jobs of the start run first.
+  for (int k = 0; k < 10 && (k < 2 || !dialog.Worker().Jobs().Empty()); ++k) {
+    dialog.Cycle();
+    Headless().PumpUntilIdle();
+  }
+  ASSERT_TRUE(dialog.Worker().Jobs().Empty());
+  dialog.ran.clear();
+  ASSERT_TRUE(dialog.Worker().QueueUnlessWaiting(kJobWriteLight));
+  EXPECT_EQ(dialog.Worker().QueueWithBusyDialogUnlessWaiting(kJobWriteLight, dialog.GetSafeHwnd()),
+            MainWindowWorker::kAlreadyWaiting);
+  EXPECT_EQ(dialog.Worker().Jobs().Codes(), std::vector<int>{kJobWriteLight});
+  EXPECT_EQ(dialog.Worker().Jobs().BusyDialog(), nullptr);
+  Headless().PumpUntilIdle();
+  EXPECT_EQ(Headless().FindWindow(L"", L"WaitDlg"), 0u) << "the unused busy dialog stayed";
+  dialog.Cycle();
+  EXPECT_EQ(dialog.ran, std::vector<int>{kJobWriteLight}) << "the waiting job runs once";
+  dialog.Close();
+}
+
 TEST_F(KeyboardDlgTest, RealClicksOnTheTabsSwitchPageTitleAndIcon) {
   Open(true);
   struct Case {
