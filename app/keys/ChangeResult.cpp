@@ -4,6 +4,10 @@
 
 namespace {
 
+// The database did not take a change; what it held stays.
+constexpr int kTextNotSaved = 970;
+constexpr int kTextNotSavedCaption = 971;
+
 struct Message {
   int text;
   int caption;
@@ -19,6 +23,8 @@ Message MessageOf(ChangeResult::Status status) {
       return {295, kTextProfileWord};
     case ChangeResult::Status::NameRefused:
       return {330, 33};
+    case ChangeResult::Status::StoreFailed:
+      return {kTextNotSaved, kTextNotSavedCaption};
     default:
       return {0, 0};
   }

@@ -274,7 +274,12 @@ void KeyAssignmentPage::OnProfileClicked() {
     return;
   }
   const ChangeResult result = profiles_.Select(static_cast<int>(profile_list_->GetItemData(row)));
-  if (!result.Done()) return;
+  if (!result.Done()) {
+    // The list marks the profile that is still current again.
+    ShowProfileList();
+    ShowRefusal(result);
+    return;
+  }
   ShowCurrentProfile();
 }
 
@@ -300,7 +305,11 @@ void KeyAssignmentPage::OnDeleteProfileClicked() {
   // is written once the page shows the new current profile.
   key_map_profile_ = 0;
   const ChangeResult result = profiles_.Delete(profile);
-  if (!result.Done()) return;
+  if (!result.Done()) {
+    ShowProfileList();
+    ShowRefusal(result);
+    return;
+  }
   ShowCurrentProfile();
   if (key_map_profile_ > 0) window_.WriteKeyMapIntoKeyboard(key_map_profile_);
   key_map_profile_ = 0;

@@ -102,6 +102,31 @@ TEST_F(ProfileAndKeyCommandTest, RefusedProfileChangesSayWhyAndChangeNothing) {
   EXPECT_EQ(Run({"profile", "frobnicate"}).exit_code, 2);
 }
 
+TEST_F(ProfileAndKeyCommandTest, TheTwoHundredAndFirstProfileIsRefused) {
+  ASSERT_EQ(Run({"profile", "list"}).exit_code, 0);
+  {
+    RawSqlite raw(Database());
+    for (int number = 4; number <= 200; ++number) {
+      ASSERT_TRUE(raw.Execute("INSERT INTO t_profile_data(name, status, app, type) VALUES ('P" +
+                              std::to_string(number) + "', 0, '', 0);"));
+    }
+  }
+  const auto before = Rows("SELECT * FROM t_profile_data");
+  ASSERT_EQ(before.size(), 200u);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"profile", "add"}, {"profile", "add", "Gaming"}}) {
+    const auto result = Run(arguments);
+    EXPECT_EQ(result.exit_code, 1) << result.output;
+    EXPECT_TRUE(Contains(result.output, "You can have at most 200 profiles.")) << result.output;
+    EXPECT_EQ(Rows("SELECT * FROM t_profile_data"), before);
+  }
+  // With one deleted, one fits again.
+  ASSERT_EQ(Run({"profile", "delete", "200"}).exit_code, 0);
+  const auto added = Run({"profile", "add", "Gaming"});
+  EXPECT_EQ(added.exit_code, 0) << added.output;
+  EXPECT_EQ(Sql("SELECT count(*) FROM t_profile_data"), "200");
+}
+
 TEST_F(ProfileAndKeyCommandTest, KeysAreSetListedAndCleared) {
   const struct {
     const char* key;

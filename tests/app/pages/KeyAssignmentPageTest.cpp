@@ -11,6 +11,7 @@
 #include "app/keys/AssignmentKind.h"
 #include "app/keys/KeyFunctions.h"
 #include "app/pages/KeyAssignmentPage.h"
+#include "app/shell/CUIMessageBox.h"
 #include "app/shell/CurrentLanguage.h"
 #include "app/shell/KeyboardDlg.h"
 #include "app/shell/LanguageText.h"
@@ -27,6 +28,7 @@
 #include "platform/fake/FakeTray.h"
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
+#include "tests/app/store/RawSqlite.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/MainWindowBackends.h"
 #include "tests/support/RunProgram.h"
@@ -35,6 +37,7 @@
 #include "ui/core/PaintManager.h"
 #include "ui/widgets/DListBox.h"
 #include "ui/widgets/InPlaceEditor.h"
+#include "ui/widgets/MText.h"
 #include "ui/widgets/MenuItem.h"
 #include "ui/widgets/MenuWnd.h"
 #include "ui/widgets/keyboard/CKeyboardTips.h"
@@ -368,6 +371,48 @@ class KeyAssignmentEditTest : public KeyAssignmentPageTest {
     return seen;
   }
 
+  // What `action` brought up: a message box, read and closed with OK, or the custom key dialog,
+  // closed with Cancel, as a user would close them.
+  struct Shown {
+    bool box = false;
+    std::wstring caption, message;
+    bool custom_key_dialog = false;
+  };
+  template <class Action>
+  Shown Watch(Action action, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    Shown shown;
+    std::thread user([&] {
+      auto& windows = platform::Get<platform::Windows>();
+      platform::WindowId box = 0, custom = 0;
+      WaitUntil(
+          [&] {
+            box = windows.FindWindow(L"", L"MessageBox");
+            custom = windows.FindWindow(L"", L"CustomKeyDlg");
+            return box != 0 || custom != 0;
+          },
+          limit);
+      if (box) {
+        shown.box = true;
+        const auto text_of = [&](unsigned id) {
+          auto* dialog = dynamic_cast<LumoUI::MDialog*>(LumoUI::Manager::FindWnd(box));
+          auto* text = dialog ? dynamic_cast<LumoUI::MText*>(dialog->GetControl(id)) : nullptr;
+          return text ? text->GetTitle() : std::wstring();
+        };
+        WaitUntil([&] { return !text_of(CUIMessageBox::kMessageId).empty(); });
+        shown.caption = text_of(CUIMessageBox::kTitleId);
+        shown.message = text_of(CUIMessageBox::kMessageId);
+        windows.Post(box, platform::WM_CLOSE, 1, 0);
+      }
+      if (custom) {
+        shown.custom_key_dialog = true;
+        windows.Post(custom, platform::WM_CLOSE, 2, 0);
+      }
+    });
+    action();
+    user.join();
+    return shown;
+  }
+
   platform::WindowId MenuWindow() {
     return platform::Get<platform::Windows>().FindWindow(L"", L"Menu Window");
   }
@@ -383,7 +428,7 @@ class KeyAssignmentEditTest : public KeyAssignmentPageTest {
     Headless().Click(menu, at);
     Headless().PumpUntilIdle();
   }
-  static constexpr int kDefaultEntry = 0, kDisableEntry = 3;
+  static constexpr int kDefaultEntry = 0, kMacroEntry = 1, kShortcutEntry = 2, kDisableEntry = 3;
 
   // The tip texts the view holds for a key.
   std::pair<std::wstring, std::wstring> TipOf(uint32_t code) {
@@ -516,6 +561,38 @@ TEST_F(KeyAssignmentEditTest, AtTheLimitPicksAndDisableAreRefusedButDefaultWorks
   EXPECT_EQ(TipOf(0x1F), std::make_pair(Text(209), std::wstring()));
 }
 
+TEST_F(KeyAssignmentEditTest, AtTheLimitTheMacroAndShortcutEntriesAreRefusedBeforeTheirDialog) {
+  const int profile = Current();
+  for (int code = 0x1E; code < 0x1E + 64; ++code) {
+    KeyAssignment row;
+    row.profile = profile;
+    row.key_code = code;
+    row.macro_type = kKindKey;
+    row.macro_value = kC;
+    ASSERT_GT(DataStore::Instance().SaveKeyAssignment(row), 0);
+  }
+  for (const int entry : {kMacroEntry, kShortcutEntry}) {
+    SCOPED_TRACE(entry == kMacroEntry ? "macro" : "shortcut");
+    const Shown shown = Watch([&] { ChooseFromKeyMenu(kA, entry); });
+    EXPECT_TRUE(shown.box) << "no message at the limit";
+    EXPECT_EQ(shown.caption, Text(372));
+    EXPECT_EQ(shown.message, Text(371));
+    EXPECT_FALSE(shown.custom_key_dialog) << "the dialog opened past the limit";
+    EXPECT_EQ(Rows(profile).size(), 64u);
+    EXPECT_FALSE(Checked(kA));
+  }
+  EXPECT_FALSE(Text(371).empty());
+
+  // One key given back: the same entries open their dialog.
+  ASSERT_NO_FATAL_FAILURE(ChooseFromKeyMenu(0x1E, kDefaultEntry));
+  ASSERT_EQ(Rows(profile).size(), 63u);
+  for (const int entry : {kMacroEntry, kShortcutEntry}) {
+    const Shown shown = Watch([&] { ChooseFromKeyMenu(kA, entry); });
+    EXPECT_TRUE(shown.custom_key_dialog) << entry;
+    EXPECT_FALSE(shown.box) << platform::ToUtf8(shown.message);
+  }
+}
+
 // A rename field that holds the text a user typed.
 class TypedName : public LumoUI::InPlaceEditor {
  public:
@@ -644,6 +721,30 @@ TEST_F(KeyAssignmentEditTest, ARefusedRenameShowsTheStoredNameAgain) {
     EXPECT_EQ(list_->GetItemText(0), c.refused ? stored : std::wstring(c.typed));
     EXPECT_EQ(records[0].name, list_->GetItemText(0));
   }
+}
+
+TEST_F(KeyAssignmentEditTest, ARenameTheDatabaseRefusesKeepsTheStoredNameAndSaysSo) {
+  const std::wstring shown_name = list_->GetItemText(0);
+  std::vector<ProfileRecord> before;
+  DataStore::Instance().GetAllProfiles(before);
+  ASSERT_TRUE(RawSqlite(DataStore::Instance().Path())
+                  .Execute("CREATE TRIGGER refuse BEFORE UPDATE OF name ON t_profile_data BEGIN "
+                           "SELECT RAISE(ABORT, 'no'); END;"));
+  list_->SetInPlaceEditor(std::make_unique<TypedName>(L"Gaming"));
+  ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kRenameProfileId)->GetRect()));
+  ASSERT_TRUE(list_->IsEditing());
+  const Shown shown = Watch([&] { list_->CommitEdit(); });
+  Headless().PumpUntilIdle();
+  EXPECT_TRUE(shown.box) << "the failed rename was not reported";
+  EXPECT_EQ(shown.caption, Text(971));
+  EXPECT_EQ(shown.message, Text(970));
+  EXPECT_FALSE(Text(970).empty());
+  EXPECT_EQ(list_->GetItemText(0), shown_name);
+  std::vector<ProfileRecord> after;
+  DataStore::Instance().GetAllProfiles(after);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i].name, before[i].name);
 }
 
 TEST_F(KeyAssignmentEditTest, AnExportedProfileImportsAsANewCurrentProfileWithItsKeys) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "platform/Image.h"
@@ -226,6 +227,101 @@ TEST_F(KeyPageOnX11, APickedFunctionShowsItsTipAndEachProfileItsOwnKeys) {
 
   EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
   EXPECT_EQ(program.Wait(20s), 0);
+}
+
+// The profile list's rows lie between x 80 and 320.
+constexpr int kProfileListLeft = 84, kProfileListRight = 316;
+
+// How many points of a profile row, its edges left out, differ between two pictures of the window.
+int RowPointsDiffering(const platform::Image& a, const platform::Image& b, int row) {
+  int differing = 0;
+  for (int y = ProfileRowY(row) - 14; y <= ProfileRowY(row) + 14; ++y)
+    for (int x = kProfileListLeft; x < kProfileListRight; ++x)
+      if (!Near(a.Pixel(x, y), b.Pixel(x, y))) ++differing;
+  return differing;
+}
+
+// The profile `keyvanectl profile add` reports: "added profile ID "NAME"", 0 when it reports none.
+int AddedProfile(const std::string& output) {
+  const std::string said = "added profile ";
+  const size_t at = output.find(said);
+  return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + said.size());
+}
+
+TEST_F(KeyPageOnX11, WindowAndShellChangesShowAfterARestart) {
+  const auto start = [&](std::unique_ptr<ChildProcess>& program) {
+    program = std::make_unique<ChildProcess>("Keyvane", std::vector<std::string>{"--simulate"},
+                                             Environment());
+    if (!program->Started()) return std::string();
+    return WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+  };
+  const auto quit = [&](ChildProcess& program) {
+    EXPECT_EQ(RunProgram("keyvanectl", {"quit"}, Environment()).exit_code, 0);
+    EXPECT_EQ(program.Wait(20s), 0);
+  };
+  const auto a_listed = [&] {
+    const std::string listing =
+        RunProgram("keyvanectl", {"key", "list", "--json", "--profile", "1"}, Environment()).output;
+    return listing.find("\"key_code\": 4,") != std::string::npos &&
+           listing.find("\"macro_value\": 5,") != std::string::npos;
+  };
+
+  // The first run: A given B by real clicks, and the list with its three profiles.
+  std::unique_ptr<ChildProcess> program;
+  std::string window = start(program);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(ScreenshotWhen(window, ShotFile("restart-first"), [](const platform::Image& image) {
+    return image.Pixel(kBCapX - 15, kBCapY) != image.Pixel(kBCapX - 20, kBCapY);
+  }));
+  Click(window, kACentreX, kACentreY);
+  Click(window, kBCapX, kBCapY);
+  ASSERT_TRUE(WaitUntil(a_listed, 20s)) << "no row for A in keyvanectl key list";
+  Xdotool({"mousemove", "--window", window, "700", "40"});
+  const auto before = ScreenshotWhen(
+      window, ShotFile("restart-before"),
+      [](const platform::Image& image) { return IsRed(image.Pixel(kALeft, kACentreY)); });
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(IsRed(before->Pixel(kALeft, kACentreY))) << "A is not marked";
+  quit(*program);
+
+  // While the program is not running: a new profile, G muting in it, the first profile active.
+  const ProgramResult added = RunProgram("keyvanectl", {"profile", "add", "Gaming"}, Environment());
+  ASSERT_EQ(added.exit_code, 0) << added.output;
+  const int gaming = AddedProfile(added.output);
+  ASSERT_GT(gaming, 0) << added.output;
+  const ProgramResult set = RunProgram(
+      "keyvanectl", {"key", "set", "G", "media:mute", "--profile", std::to_string(gaming)},
+      Environment());
+  ASSERT_EQ(set.exit_code, 0) << set.output;
+  ASSERT_EQ(RunProgram("keyvanectl", {"profile", "activate", "1"}, Environment()).exit_code, 0);
+
+  // The second run: A is still marked and listed, and the new profile is the fourth row.
+  window = start(program);
+  ASSERT_FALSE(window.empty());
+  Xdotool({"mousemove", "--window", window, "700", "40"});
+  auto shot = ScreenshotWhen(window, ShotFile("restart-after"), [&](const platform::Image& image) {
+    return IsRed(image.Pixel(kALeft, kACentreY)) && RowPointsDiffering(image, *before, 3) > 0;
+  });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(IsRed(shot->Pixel(kALeft, kACentreY))) << "A is not marked after the restart";
+  EXPECT_FALSE(IsRed(shot->Pixel(kGLeft, kGCentreY))) << "the new profile's G shows on the first";
+  EXPECT_TRUE(a_listed()) << "A is no longer listed after the restart";
+  // The new name fills the fourth row, which was empty; the rows under it stay empty.
+  EXPECT_GT(RowPointsDiffering(*shot, *before, 3), 20) << "no fourth profile in the list";
+  EXPECT_EQ(RowPointsDiffering(*shot, *before, 4), 0);
+  EXPECT_EQ(RowPointsDiffering(*shot, *before, 1), 0) << "the second row changed";
+
+  // Clicking the new profile shows its G, and not the first profile's A.
+  Click(window, kProfileRowX, ProfileRowY(3));
+  Xdotool({"mousemove", "--window", window, "700", "40"});
+  shot = ScreenshotWhen(window, ShotFile("restart-new-profile"), [&](const platform::Image& image) {
+    return IsRed(image.Pixel(kGLeft, kGCentreY)) && !IsRed(image.Pixel(kALeft, kACentreY));
+  });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(IsRed(shot->Pixel(kGLeft, kGCentreY))) << "the new profile's G is not marked";
+  EXPECT_FALSE(IsRed(shot->Pixel(kALeft, kACentreY))) << "the first profile's A shows";
+  Screenshot("root", ShotFile("restart-new-profile-screen"));
+  quit(*program);
 }
 
 }  // namespace
