@@ -104,10 +104,11 @@ std::optional<RecordedKey> RecordedKeys::Translate(const HookMessage& event) {
 }
 
 std::wstring RecordedKeys::NameOf(uint32_t virtual_key, uint32_t scan_code) const {
-  // Page Up to Delete (less Select, Print, Execute and Print Screen) sit on the extended scan
-  // codes.
+  // Page Up to Delete (less Select, Print, Execute and Print Screen) and keypad Enter sit on the
+  // extended scan codes; without the flag keypad Enter would be named as the main Enter.
   const bool extended =
-      virtual_key >= 33 && virtual_key <= 46 && !(virtual_key >= 41 && virtual_key <= 44);
+      (virtual_key >= 33 && virtual_key <= 46 && !(virtual_key >= 41 && virtual_key <= 44)) ||
+      virtual_key == kKeypadEnter;
   std::wstring name = names_ ? names_->KeyName(scan_code, extended) : std::wstring();
   if (!name.empty()) return name;
   // What the desktop does not name: letters and digits as themselves, function keys by number.

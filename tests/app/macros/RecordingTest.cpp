@@ -63,9 +63,14 @@ TEST(RecordingKeysTest, NamesComeFromTheDesktopLayoutWhereItHasThem) {
   platform::FakeKeyHook hook;
   hook.SetKeyName(30, false, L"Q");  // an AZERTY desktop
   hook.SetKeyName(71, true, L"Home");
+  hook.SetKeyName(28, false, L"Return");
+  hook.SetKeyName(28, true, L"KP Enter");
   RecordedKeys keys(&hook);
   EXPECT_EQ(keys.Translate(Key('A', 30, false))->name, L"Q");
   EXPECT_EQ(keys.Translate(Key(36, 71, false, true))->name, L"Home");
+  // Keypad Enter shares its scan code with Enter: it is named by the extended one.
+  EXPECT_EQ(keys.Translate(Key(13, 28, false, true))->name, L"KP Enter");
+  EXPECT_EQ(keys.Translate(Key(13, 28, false))->name, L"Return");
 }
 
 TEST(RecordingKeysTest, AHeldKeyIsRecordedOnceAndTheHeldSetIsClearedBetweenRecordings) {
