@@ -275,6 +275,20 @@ TEST_F(ProfileExchangeTest, RefusedFilesImportNothing) {
                  "\" macro_type=\"1\" "
                  "macro_value=\"1\"/>";
   many_keys += "</keyitems></profile>";
+  // A sound file with `count` macros, each a macroinfo of its own.
+  const auto with_macros = [](int count) {
+    std::string bytes = "<profile><keyitems><item " + kKey + "/></keyitems>";
+    for (int id = 7; id < 7 + count; ++id)
+      bytes += "<macroinfo name=\"M" + std::to_string(id) + "\" macro_id=\"" + std::to_string(id) +
+               "\" times=\"1\" type=\"1\"><macroitems><item type=\"2\" value=\"65\"/>"
+               "</macroitems></macroinfo>";
+    return bytes + "</profile>";
+  };
+  // A sound file padded with white space to `size` bytes.
+  const auto padded_to = [](size_t size) {
+    std::string bytes = Document(kKey, kMacro);
+    return bytes + std::string(size - bytes.size(), ' ');
+  };
   const struct {
     const char* what;
     std::string bytes;
@@ -324,6 +338,8 @@ TEST_F(ProfileExchangeTest, RefusedFilesImportNothing) {
        Status::MacroNameRefused},
       {"empty macro name", Document(kKey, "macro_id=\"7\" times=\"1\" type=\"1\""),
        Status::MacroNameRefused},
+      {"65 macros", with_macros(65), Status::ValueOutOfRange},
+      {"a byte over the size limit", padded_to(kMaxProfileFileBytes + 1), Status::FileUnreadable},
   };
   AddProfile(other_, L"Profile 1");
   const auto before = Dump(OtherFile());
@@ -334,8 +350,24 @@ TEST_F(ProfileExchangeTest, RefusedFilesImportNothing) {
     EXPECT_NE(result.MessageText(), 0) << c.what;
     EXPECT_EQ(Dump(OtherFile()), before) << c.what;
   }
-  // The same checks let the sound file in.
+  // The same checks let the sound files in, up to the limits.
   EXPECT_TRUE(ImportProfileDocument(other_, Document(kKey, kMacro), L"Sound").Done());
+  EXPECT_TRUE(ImportProfileDocument(other_, with_macros(64), L"64 macros").Done());
+  EXPECT_TRUE(ImportProfileDocument(other_, padded_to(kMaxProfileFileBytes), L"Largest").Done());
+}
+
+TEST_F(ProfileExchangeTest, AFileOverTheSizeLimitIsRefusedWithItsMessage) {
+  // A sparse file: a sound profile file at its start, a size over the limit.
+  const auto file = scratch_.Path() / "Huge.xml";
+  ASSERT_TRUE(platform::WriteFileAtomically(file, Document(kKey, kMacro)));
+  std::filesystem::resize_file(file, kMaxProfileFileBytes + 1);
+  AddProfile(other_, L"Profile 1");
+  const auto before = Dump(OtherFile());
+  const ExchangeResult result = ImportProfileFile(other_, file);
+  EXPECT_EQ(result.status, Status::FileUnreadable) << result.detail;
+  EXPECT_EQ(result.MessageText(), 912);
+  EXPECT_EQ(result.CaptionText(), 910);
+  EXPECT_EQ(Dump(OtherFile()), before);
 }
 
 TEST_F(ProfileExchangeTest, TheFileNameMustMakeAProfileName) {

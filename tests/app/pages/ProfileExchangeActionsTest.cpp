@@ -7,10 +7,12 @@
 #include <sstream>
 
 #include "app/keys/ProfileBook.h"
+#include "app/keys/ProfileExchangeFile.h"
 #include "app/shell/CurrentLanguage.h"
 #include "platform/Text.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "tests/app/keys/KeysFixture.h"
+#include "tests/app/store/RawSqlite.h"
 
 namespace {
 
@@ -61,6 +63,17 @@ class ProfileExchangeActionsTest : public KeysFixture {
   }
   void Write(const std::filesystem::path& file, const std::string& text) const {
     std::ofstream(file, std::ios::binary) << text;
+  }
+  // `text` with `count` copies of its macroinfo, each under a macro id of its own.
+  static std::string WithMacros(const std::string& text, int count) {
+    const size_t from = text.find("<macroinfo");
+    const size_t to = text.find("</macroinfo>") + std::string("</macroinfo>").size();
+    const std::string macro = text.substr(from, to - from);
+    std::string macros;
+    for (int id = 1; id <= count; ++id)
+      macros += std::regex_replace(macro, std::regex("macro_id=\"[0-9]+\""),
+                                   "macro_id=\"" + std::to_string(100 + id) + "\"");
+    return text.substr(0, from) + macros + text.substr(to);
   }
   std::vector<int> ProfileIds() const {
     std::vector<int> ids;
@@ -167,6 +180,8 @@ TEST_F(ProfileExchangeActionsTest, RefusedFilesAreReportedAndChangeNothing) {
       {"Hostile.xml",
        std::regex_replace(good, std::regex("delay_time=\"10\""), "delay_time=\"99999\""), 914},
       {"MuchTooLongName.xml", good, 916},
+      {"Huge.xml", good + std::string(kMaxProfileFileBytes + 1 - good.size(), ' '), 912},
+      {"Macros.xml", WithMacros(good, 65), 914},
   };
   const std::vector<int> profiles = ProfileIds();
   const int current = book_.Current();
@@ -181,6 +196,33 @@ TEST_F(ProfileExchangeActionsTest, RefusedFilesAreReportedAndChangeNothing) {
     EXPECT_EQ(ProfileIds(), profiles) << c.name;
     EXPECT_EQ(book_.Current(), current) << c.name;
   }
+}
+
+TEST_F(ProfileExchangeActionsTest, AProfileTheDatabaseRefusesIsReportedAndTheListStaysAsItWas) {
+  dialogs_->Choose(Path("Fast.xml"));
+  ASSERT_TRUE(actions_.ExportCurrentProfile());
+  ASSERT_TRUE(
+      RawSqlite(File()).Execute("CREATE TRIGGER refuse BEFORE INSERT ON t_profile_data BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END;"));
+  const std::vector<int> profiles = ProfileIds();
+  const int current = book_.Current();
+  const int active = store_.GetActiveProfile();
+  observer_.syncs.clear();
+
+  dialogs_->Choose(Path("Fast.xml"));
+  const auto result = actions_.ImportProfile();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, ExchangeResult::Status::StoreFailed) << result->detail;
+  EXPECT_EQ(shown_, (std::vector<Shown>{{910, 917}}));
+  EXPECT_EQ(ProfileIds(), profiles);
+  EXPECT_EQ(book_.Current(), current);
+  EXPECT_EQ(store_.GetActiveProfile(), active);
+  EXPECT_TRUE(observer_.syncs.empty()) << "assignments were applied for a profile not made";
+  // A fresh look at the database: the profiles it holds are the ones the list shows.
+  std::vector<std::string> stored;
+  for (int profile : profiles)
+    stored.push_back(std::to_string(profile));
+  EXPECT_EQ(RawSqlite(File()).Rows("SELECT profile FROM t_profile_data ORDER BY profile"), stored);
 }
 
 TEST_F(ProfileExchangeActionsTest, AnImportThatLeftSomethingOutSaysWhat) {
