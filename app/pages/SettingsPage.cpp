@@ -11,6 +11,7 @@
 #include "app/shell/Startup.h"
 #include "app/shell/StoredExitMode.h"
 #include "app/shell/StoredLanguage.h"
+#include "app/store/DataStore.h"
 #include "platform/Text.h"
 #include "ui/core/Notifications.h"
 #include "ui/widgets/CArea.h"
@@ -33,6 +34,7 @@ constexpr int kSoftwareUpdateText = 156;
 constexpr int kFirmwareUpdateText = 157;
 constexpr int kFactoryResetQuestion = 167;
 constexpr int kFactoryResetTitle = 168;
+constexpr int kStoreNotReset = 967;
 constexpr int kUpToDate = 175;
 constexpr int kNewFirmware = 176;
 constexpr int kFirmwareCurrent = 177;
@@ -238,8 +240,15 @@ void SettingsPage::OnFactoryReset() {
   if (language_) language_->SelectData(language);
   window_.ReReadTexts();
   if (autostart_) autostart_->SetCheck(SetAutostart(false));
-  window_.ResetModelStore();
+  const auto store = window_.ResetModelStore();
   window_.Worker().Queue(kJobReloadPages);
+  if (store != DataStore::ResetResult::Fresh) {
+    // The pages go on with the settings that are still stored; a keyboard reset to its factory
+    // state would no longer match them, so the keyboard keeps its settings too.
+    ShowMessageBox(owner, Text(kFactoryResetTitle), Text(kStoreNotReset),
+                   CUIMessageBox::kOneButton);
+    return;
+  }
   window_.Worker().QueueWithBusyDialog(kJobFactoryReset, owner);
 }
 

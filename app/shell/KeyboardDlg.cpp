@@ -323,14 +323,14 @@ void KeyboardDlg::ReReadTexts() {
   InvalidateRect(nullptr);
 }
 
-bool KeyboardDlg::ResetModelStore() {
+std::optional<DataStore::ResetResult> KeyboardDlg::ResetModelStore() {
   const int type = device_type_;
   const auto model = std::find_if(models_.begin(), models_.end(),
                                   [&](const KeyboardModel& m) { return m.device_type == type; });
-  if (model == models_.end()) return false;
+  if (model == models_.end()) return std::nullopt;
   const auto result = DataStore::Instance().ResetStoreFile(DataFolder(), model->name);
   LoadDeviceFile(type);
-  return result != DataStore::ResetResult::NotOpen;
+  return result;
 }
 
 // --- Start-up work ---

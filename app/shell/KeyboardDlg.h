@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/shell/KeyboardDef.h"
 #include "app/shell/MainWindowPage.h"
 #include "app/shell/MainWindowWorker.h"
+#include "app/store/DataStore.h"
 #include "ui/core/MDialog.h"
 #include "ui/widgets/MenuWnd.h"
 
@@ -78,8 +80,8 @@ class KeyboardDlg : public LumoUI::MDialog, public KeyboardDef, private JobRunne
   // The close button's tooltip, by the stored close behaviour.
   void UpdateCloseButtonTooltip();
   // Replaces the selected model's database with a fresh one and reads its device file again.
-  // False when the model has no open store afterwards.
-  bool ResetModelStore();
+  // Says how the store's reset ended; nothing when no model of the configuration is selected.
+  std::optional<DataStore::ResetResult> ResetModelStore();
 
   // Posts `code` to the page under tab item `item_id`, which takes it on the UI thread (any
   // thread).

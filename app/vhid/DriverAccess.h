@@ -10,8 +10,10 @@
 #include "platform/VirtualInput.h"
 
 // Getting access to the virtual device and the keyboard's nodes: the install script shipped next
-// to the program (driver/install-keyvane-access.sh) writes a udev rule for the user at the seat
-// and loads the modules. It runs as root through pkexec, after the user agreed.
+// to the program (driver/install-keyvane-access.sh) installs the udev rule beside it
+// (driver/70-keyvane.rules, which the Debian package also ships to udev) for the user at the seat,
+// with lines for keyboards the rule does not name, and loads the modules. It runs as root through
+// pkexec, after the user agreed.
 
 // <program folder>/driver/install-keyvane-access.sh
 std::filesystem::path InstallScript();

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Gives the logged-in user access to what Keyvane needs to carry out assigned keys: /dev/uinput
 # (the keyboard's pass-through while its assigned keys are held back), /dev/uhid (the virtual
-# keyboard, mouse and consumer device) and the keyboard's own hidraw and event nodes. Installs a
+# keyboard, mouse and consumer device) and the keyboard's own hidraw and event nodes. Installs the
 # udev rule that tags them "uaccess" (systemd-logind hands them to the user at the seat), makes
 # the uinput and uhid modules load at boot and now, and applies the rule to present devices.
+# The rule and the module list are the files next to this script (the package ships the same
+# files in /usr/lib); keyboards the rule does not name yet get their lines added.
 #
 # Usage (as root, e.g. through pkexec):
 #   install-keyvane-access.sh [--root DIR] [--no-reload] [--uninstall] VID:PID...
@@ -42,20 +44,31 @@ if [ "$uninstall" = 1 ]; then
   exit 0
 fi
 
+here=$(dirname "$0")
+shipped_rules="$here/70-keyvane.rules"
+shipped_modules="$here/keyvane-modules.conf"
+for file in "$shipped_rules" "$shipped_modules"; do
+  if [ ! -r "$file" ]; then
+    echo "install-keyvane-access: missing $file" >&2
+    exit 1
+  fi
+done
+
 mkdir -p "$(dirname "$rules")" "$(dirname "$modules")"
 {
-  echo "# Keyvane: access for the user at the seat (written by install-keyvane-access.sh)"
-  echo 'KERNEL=="uinput", SUBSYSTEM=="misc", OPTIONS+="static_node=uinput", TAG+="uaccess"'
-  echo 'KERNEL=="uhid", SUBSYSTEM=="misc", OPTIONS+="static_node=uhid", TAG+="uaccess"'
+  cat "$shipped_rules"
   for id in $ids; do
     vid=${id%:*}
     pid=${id#*:}
-    echo "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"$vid\", ATTRS{idProduct}==\"$pid\", TAG+=\"uaccess\""
+    hidraw="SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"$vid\", ATTRS{idProduct}==\"$pid\", TAG+=\"uaccess\""
+    grep -qxF "$hidraw" "$shipped_rules" && continue
+    echo "$hidraw"
     echo "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"$vid\", ATTRS{idProduct}==\"$pid\", TAG+=\"uaccess\""
   done
 } > "$rules.tmp"
 mv "$rules.tmp" "$rules"
-printf 'uinput\nuhid\n' > "$modules"
+cp "$shipped_modules" "$modules.tmp"
+mv "$modules.tmp" "$modules"
 echo "install-keyvane-access: wrote $rules and $modules"
 
 if [ "$reload" = 1 ]; then

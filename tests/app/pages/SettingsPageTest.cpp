@@ -3,6 +3,12 @@
 // the update buttons against a web server on 127.0.0.1 (the "Http" cases).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -27,6 +33,7 @@
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "platform/fake/FakeShell.h"
+#include "sim/SimulatedKeyboard.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/MainWindowBackends.h"
@@ -44,6 +51,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using LumoUI::CRect;
+
+// Deletes a store file (open or not) with its log and puts a folder holding a file in its place,
+// which neither deletes nor opens as a database, whoever runs the test.
+void TakeThePlaceOfTheStoreFile(const std::filesystem::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(file.string() + suffix);
+  WriteTestFile(file / "kept", "a folder where the database was");
+}
 
 // The worker's cycles are run by the test, one at a time, on the thread it chooses.
 class SteppedKeyboardDlg : public KeyboardDlg {
@@ -142,6 +157,39 @@ class SettingsPageTest : public testing::Test, protected MainWindowBackends {
   }
   static platform::Point MessageBoxCancel() {
     return Centre(CUIMessageBox::CancelRect(CUIMessageBox::kWidth, CUIMessageBox::kHeight));
+  }
+
+  // The message of the box `box`; empty while the box is still being made.
+  static std::wstring MessageOf(platform::WindowId box) {
+    auto* message_box = dynamic_cast<CUIMessageBox*>(LumoUI::Manager::FindWnd(box));
+    auto* text =
+        message_box
+            ? dynamic_cast<LumoUI::MText*>(message_box->GetControl(CUIMessageBox::kMessageId))
+            : nullptr;
+    return text ? text->GetControlTitle() : std::wstring();
+  }
+
+  // On another thread, as the user: confirms factory settings, then runs the worker's jobs behind
+  // the busy dialog once the keyboard's reset is queued.
+  std::thread ConfirmFactorySettingsAndRunTheReset() {
+    return std::thread([this] {
+      platform::WindowId box = 0;
+      if (!WaitUntil(
+              [&] { return (box = Headless().FindWindow(L"LumoClient", L"MessageBox")) != 0; })) {
+        ADD_FAILURE() << "no question";
+        return;
+      }
+      ClickAt(box, MessageBoxOk());
+      if (!WaitUntil([&] {
+            const auto codes = dialog_.Worker().Jobs().Codes();
+            return !codes.empty() && codes.back() == kJobFactoryReset;
+          })) {
+        ADD_FAILURE() << "the reset job was never queued";
+        return;
+      }
+      while (!dialog_.Worker().Jobs().Empty())
+        dialog_.Cycle();
+    });
   }
 
   std::wstring StoredValue(const wchar_t* name) {
@@ -338,24 +386,7 @@ TEST_F(SettingsPageTest, FactorySettingsResetTheStoredChoicesAndLeaveAFreshDatab
 
   // The user confirms; the worker then runs the reload and the keyboard's reset behind the
   // busy dialog.
-  std::thread user([&] {
-    platform::WindowId box = 0;
-    if (!WaitUntil(
-            [&] { return (box = Headless().FindWindow(L"LumoClient", L"MessageBox")) != 0; })) {
-      ADD_FAILURE() << "no question";
-      return;
-    }
-    ClickAt(box, MessageBoxOk());
-    if (!WaitUntil([&] {
-          const auto codes = dialog_.Worker().Jobs().Codes();
-          return !codes.empty() && codes.back() == kJobFactoryReset;
-        })) {
-      ADD_FAILURE() << "the reset job was never queued";
-      return;
-    }
-    while (!dialog_.Worker().Jobs().Empty())
-      dialog_.Cycle();
-  });
+  std::thread user = ConfirmFactorySettingsAndRunTheReset();
   ClickControl(SettingsPage::kFactoryResetId);
   user.join();
   Headless().PumpUntilIdle();
@@ -398,18 +429,196 @@ TEST_F(SettingsPageTest, DecliningFactorySettingsChangesNothing) {
   EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
 }
 
-TEST(SettingsPageStoreTest, ResetStoreFileLeavesAFreshOpenDatabase) {
-  ScratchFolder scratch;
-  DataStore store;
-  ASSERT_TRUE(store.OpenStore(scratch.Path(), L"K104"));
+TEST_F(SettingsPageTest, FactorySettingsThatCannotReplaceTheDatabaseSaySoAndKeepTheKeyboard) {
+  Open();
+  ShowSettingsPage();
+  ASSERT_TRUE(WriteExitMode(kExitModeExit));
+  auto& store = DataStore::Instance();
+  // The database file is gone and a folder that cannot be deleted stands in its place: the
+  // reset can neither delete it nor open a database there.
+  TakeThePlaceOfTheStoreFile(store.Path());
+
+  std::wstring message;
+  std::thread user([&] {
+    platform::WindowId box = 0;
+    if (!WaitUntil(
+            [&] { return (box = Headless().FindWindow(L"LumoClient", L"MessageBox")) != 0; })) {
+      ADD_FAILURE() << "no question";
+      return;
+    }
+    ClickAt(box, MessageBoxOk());
+    // The question closes; the next box says how the reset ended.
+    if (!WaitUntil([&] {
+          box = Headless().FindWindow(L"LumoClient", L"MessageBox");
+          message = box ? MessageOf(box) : std::wstring();
+          return !message.empty() && message != Text(167);
+        })) {
+      ADD_FAILURE() << "no message after the question";
+      // A keyboard reset queued instead holds the window behind its busy dialog until it ran.
+      while (!dialog_.Worker().Jobs().Empty())
+        dialog_.Cycle();
+      return;
+    }
+    ClickAt(box, Centre(CUIMessageBox::OkRect(CUIMessageBox::kOneButton, CUIMessageBox::kWidth,
+                                              CUIMessageBox::kHeight)));
+  });
+  ClickControl(SettingsPage::kFactoryResetId);
+  user.join();
+
+  EXPECT_EQ(message, Text(967));
+  EXPECT_NE(Text(967), TextIn(kLanguageChinese, 967));
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_EQ(dialog_.Worker().Jobs().Codes(), std::vector<int>{kJobReloadPages})
+      << "the keyboard keeps its settings when the stored ones stay";
+  // The program's own choices are not in the database: they are reset all the same.
+  EXPECT_EQ(StoredValue(L"exit_mode"), L"0");
+  RunQueuedJobs();  // the pages reload without a store
+  EXPECT_TRUE(dialog_.Worker().Jobs().Empty());
+}
+
+TEST_F(SettingsPageTest, FactorySettingsResetTheSelectedModelsDatabaseNotTheFirstModels) {
+  // The keyboard plugged in is the second model of config.xml (device type 101), not the first.
+  sim::SimulatedIdentity identity;
+  identity.product_ids = {0x0008, 0, 0};
+  sim::SimulatedKeyboard second_model{bus_, identity};
+  second_model.PlugMode(0);
+  dialog_.ServeDeviceType(101);
+  ASSERT_TRUE(dialog_.CreateMainWindow());
+  RunQueuedJobs();
+  ShowSettingsPage();
+  auto& store = DataStore::Instance();
+  const auto selected_file = store.Path();
+  const auto data_folder = selected_file.parent_path().parent_path();
+  ASSERT_EQ(selected_file, DataStore::StoreFile(data_folder, L"Keyvane T87"));
   ProfileRecord profile;
   profile.name = L"Gaming";
   ASSERT_GT(store.AddProfile(profile), 0);
-  EXPECT_EQ(store.ResetStoreFile(scratch.Path(), L"K104"), DataStore::ResetResult::Fresh);
-  EXPECT_TRUE(store.IsOpen());
-  std::vector<ProfileRecord> profiles;
-  EXPECT_EQ(store.GetAllProfiles(profiles), 0);
-  EXPECT_GT(store.AddProfile(profile), 0) << "the fresh database takes rows";
+  {
+    DataStore first_model;
+    ASSERT_TRUE(first_model.OpenStore(data_folder, L"Keyvane K104"));
+    ASSERT_GT(first_model.AddProfile(profile), 0);
+  }
+
+  std::thread user = ConfirmFactorySettingsAndRunTheReset();
+  ClickControl(SettingsPage::kFactoryResetId);
+  user.join();
+  Headless().PumpUntilIdle();
+
+  EXPECT_EQ(store.Path(), selected_file);
+  // How many profiles named "Gaming" a database holds.
+  const auto gaming_profiles = [](DataStore& of) {
+    std::vector<ProfileRecord> profiles;
+    of.GetAllProfiles(profiles);
+    return std::count_if(profiles.begin(), profiles.end(),
+                         [](const ProfileRecord& row) { return row.name == L"Gaming"; });
+  };
+  EXPECT_EQ(gaming_profiles(store), 0) << "the selected model's database is fresh";
+  DataStore first_model;
+  ASSERT_TRUE(first_model.OpenStore(data_folder, L"Keyvane K104"));
+  EXPECT_EQ(gaming_profiles(first_model), 1) << "the first model's database is left as it was";
+}
+
+// --- Factory settings in the store ---
+
+// Makes the entries of a folder undeletable for this process until the end of the scope: its
+// write permission is taken away, and for root, which ignores permissions, it is made immutable.
+// Holds() says whether that worked on this file system.
+class UndeletableFolder {
+ public:
+  explicit UndeletableFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+    if (geteuid() != 0)
+      std::filesystem::permissions(folder_, kWrite, std::filesystem::perm_options::remove);
+    else
+      immutable_ = SetImmutable(true);
+  }
+  ~UndeletableFolder() {
+    if (immutable_) SetImmutable(false);
+    std::error_code error;
+    std::filesystem::permissions(folder_, kWrite, std::filesystem::perm_options::add, error);
+  }
+  UndeletableFolder(const UndeletableFolder&) = delete;
+  UndeletableFolder& operator=(const UndeletableFolder&) = delete;
+
+  // Creating a file needs the same right as deleting one.
+  bool Holds() const {
+    const auto probe = folder_ / "probe";
+    if (std::ofstream(probe)) {
+      std::filesystem::remove(probe);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr auto kWrite = std::filesystem::perms::owner_write |
+                                 std::filesystem::perms::group_write |
+                                 std::filesystem::perms::others_write;
+
+  bool SetImmutable(bool on) const {
+    const int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0) return false;
+    int flags = 0;
+    bool done = ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+    close(folder);
+    return done;
+  }
+
+  std::filesystem::path folder_;
+  bool immutable_ = false;
+};
+
+class SettingsPageStoreTest : public testing::Test {
+ protected:
+  // The store of model "K104", open, with one profile.
+  void OpenWithAProfile() {
+    ASSERT_TRUE(store_.OpenStore(scratch_.Path(), L"K104"));
+    ProfileRecord profile;
+    profile.name = L"Gaming";
+    ASSERT_GT(store_.AddProfile(profile), 0);
+  }
+  std::filesystem::path File() const { return DataStore::StoreFile(scratch_.Path(), L"K104"); }
+  size_t ProfileCount() {
+    std::vector<ProfileRecord> profiles;
+    store_.GetAllProfiles(profiles);
+    return profiles.size();
+  }
+
+  ScratchFolder scratch_;
+  DataStore store_;
+};
+
+TEST_F(SettingsPageStoreTest, ResetStoreFileLeavesAFreshOpenDatabase) {
+  OpenWithAProfile();
+  EXPECT_EQ(store_.ResetStoreFile(scratch_.Path(), L"K104"), DataStore::ResetResult::Fresh);
+  EXPECT_TRUE(store_.IsOpen());
+  EXPECT_EQ(ProfileCount(), 0u);
+  ProfileRecord profile;
+  profile.name = L"Gaming";
+  EXPECT_GT(store_.AddProfile(profile), 0) << "the fresh database takes rows";
+}
+
+TEST_F(SettingsPageStoreTest, ResetStoreFileThatCannotDeleteReopensTheOldFileAndSaysSo) {
+  OpenWithAProfile();
+  // Another connection keeps the write-ahead log in place, so the old file opens again in a folder
+  // where nothing can be made or deleted.
+  DataStore other;
+  ASSERT_TRUE(other.OpenStore(scratch_.Path(), L"K104"));
+  UndeletableFolder folder(File().parent_path());
+  if (!folder.Holds()) GTEST_SKIP() << "this process can delete files in any folder here";
+  EXPECT_EQ(store_.ResetStoreFile(scratch_.Path(), L"K104"), DataStore::ResetResult::KeptOld);
+  EXPECT_TRUE(store_.IsOpen());
+  EXPECT_EQ(store_.Path(), File());
+  EXPECT_EQ(ProfileCount(), 1u) << "the old file, as it was";
+}
+
+TEST_F(SettingsPageStoreTest, ResetStoreFileThatCannotOpenAnyFileLeavesTheStoreClosed) {
+  OpenWithAProfile();
+  TakeThePlaceOfTheStoreFile(File());
+  EXPECT_EQ(store_.ResetStoreFile(scratch_.Path(), L"K104"), DataStore::ResetResult::NotOpen);
+  EXPECT_FALSE(store_.IsOpen());
+  EXPECT_TRUE(std::filesystem::is_directory(File())) << "what stood there is left alone";
 }
 
 // --- Updates against a local web server ---

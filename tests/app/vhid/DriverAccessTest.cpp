@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/model/Configuration.h"
 #include "platform/fake/FakeVirtualInput.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
@@ -34,18 +35,54 @@ TEST(DriverAccessTest, ScriptArgumentsAreEveryModesIdentityOnceInHex) {
             (std::vector<std::string>{"1209:0005", "1209:0006", "deed:fe0a"}));
 }
 
-TEST(DriverAccessTest, ScriptWritesTheRuleForTheDevicesAndTheKeyboard) {
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+std::string HidrawLine(const std::string& vid, const std::string& pid) {
+  return "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"" + vid + "\", ATTRS{idProduct}==\"" + pid +
+         "\", TAG+=\"uaccess\"";
+}
+
+TEST(DriverAccessTest, ScriptInstallsTheShippedRuleAndAddsTheKeyboardsItLacks) {
   ScratchFolder root;
-  const ProgramResult run =
-      RunProgram("/bin/sh", {kScript.string(), "--root", root.Path().string(), "1209:0005"});
+  // 1209:0005 is a shipped keyboard; DEED:FE0A is not.
+  const ProgramResult run = RunProgram(
+      "/bin/sh", {kScript.string(), "--root", root.Path().string(), "1209:0005", "DEED:FE0A"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::string rule = ReadFile(root / "etc/udev/rules.d/70-keyvane.rules");
+  const std::string shipped = ReadFile(kScript.parent_path() / "70-keyvane.rules");
+  ASSERT_FALSE(shipped.empty());
+  EXPECT_EQ(rule.substr(0, shipped.size()), shipped) << "the shipped rule comes first, whole";
   for (const char* wanted : {"KERNEL==\"uinput\"", "KERNEL==\"uhid\"",
-                             "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1209\", "
-                             "ATTRS{idProduct}==\"0005\", TAG+=\"uaccess\"",
-                             "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"1209\""})
-    EXPECT_NE(rule.find(wanted), std::string::npos) << wanted << "\n" << rule;
+                             "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"1209\"",
+                             "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"deed\""})
+    EXPECT_GT(Count(rule, wanted), 0u) << wanted << "\n" << rule;
+  EXPECT_EQ(Count(rule, HidrawLine("1209", "0005")), 1u) << rule;
+  EXPECT_EQ(Count(rule, HidrawLine("deed", "fe0a")), 1u) << rule;
   EXPECT_EQ(ReadFile(root / "etc/modules-load.d/keyvane.conf"), "uinput\nuhid\n");
+}
+
+TEST(DriverAccessTest, ShippedRuleNamesEveryConnectionModeOfTheShippedModels) {
+  Configuration configuration;
+  ASSERT_EQ(LoadConfiguration(std::filesystem::path(KEYVANE_SOURCE_DIR) / "data" / "config.xml",
+                              configuration),
+            XmlDocument::LoadResult::Ok);
+  const std::string shipped = ReadFile(kScript.parent_path() / "70-keyvane.rules");
+  const std::vector<std::string> identities = AccessScriptArguments(configuration.models);
+  ASSERT_FALSE(identities.empty());
+  for (const std::string& id : identities) {
+    const std::string vid = id.substr(0, 4);
+    const std::string pid = id.substr(5);
+    EXPECT_EQ(Count(shipped, HidrawLine(vid, pid)), 1u) << id;
+    EXPECT_EQ(Count(shipped, "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"" + vid +
+                                 "\", ATTRS{idProduct}==\"" + pid + "\", TAG+=\"uaccess\""),
+              1u)
+        << id;
+  }
 }
 
 TEST(DriverAccessTest, ScriptRefusesWhatIsNotAnIdentityAndWritesNothing) {
@@ -54,6 +91,18 @@ TEST(DriverAccessTest, ScriptRefusesWhatIsNotAnIdentityAndWritesNothing) {
       "/bin/sh", {kScript.string(), "--root", root.Path().string(), "1209:0005\"; rm -rf /"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_FALSE(std::filesystem::exists(root / "etc/udev/rules.d/70-keyvane.rules"));
+}
+
+TEST(DriverAccessTest, ScriptWithoutTheRuleBesideItFailsAndWritesNothing) {
+  ScratchFolder folder;
+  const auto alone = folder / "driver" / "install-keyvane-access.sh";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(kScript, alone);
+  const ProgramResult run =
+      RunProgram("/bin/sh", {alone.string(), "--root", (folder / "root").string(), "1209:0005"});
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("missing"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder / "root" / "etc/udev/rules.d/70-keyvane.rules"));
 }
 
 TEST(DriverAccessTest, DeviceWaitEndsAtItsTimeout) {
