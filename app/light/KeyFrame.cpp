@@ -43,7 +43,7 @@ KeyFrame SampleKeyFrame(const KeyLayout& layout, const Picture& picture) {
 
 std::array<uint8_t, 600> LiveColourTable(const KeyLayout& layout, const KeyFrame& frame) {
   std::array<uint8_t, 600> table{};
-  for (const KeyColour& key : frame.keys) {
+  for (const FrameKeyColour& key : frame.keys) {
     const int position = layout.ColourPosition(key.code);
     if (position < 0 || position >= kMaxLightPosition) continue;
     table[3 * position] = static_cast<uint8_t>(key.colour & 0xFF);

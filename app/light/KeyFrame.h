@@ -10,14 +10,14 @@
 class KeyboardCommands;
 
 // One key's colour in a live frame.
-struct KeyColour {
+struct FrameKeyColour {
   uint8_t code = 0;
   uint32_t colour = 0;  // 0x00BBGGRR
 };
 
 // The colours the keys take in one frame, and whether any of them shows (2 or more).
 struct KeyFrame {
-  std::vector<KeyColour> keys;
+  std::vector<FrameKeyColour> keys;
   bool lit = false;
 };
 

@@ -112,7 +112,7 @@ TEST_F(VisualizerTest, SilenceFallsByAFifthEachFrameAndThenStreamsNothing) {
   }
   EXPECT_FALSE(lit) << "the keys still show after 100 silent frames";
   // Dark keys are below 2 everywhere: only the (black) background remains.
-  for (const KeyColour& key : SampleKeyFrame(layout_, visualizer_.FrontPicture()).keys)
+  for (const FrameKeyColour& key : SampleKeyFrame(layout_, visualizer_.FrontPicture()).keys)
     EXPECT_LT(key.colour, 2u);
 }
 
