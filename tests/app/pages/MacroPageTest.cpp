@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/device/DeviceLink.h"
 #include "app/shell/CurrentLanguage.h"
 #include "app/shell/KeyboardDlg.h"
@@ -78,6 +80,11 @@ class MacroPageTest : public testing::Test, protected MainWindowBackends {
   void ClickNew() { ClickAt({405, 169}); }
   void ClickDelete() { ClickAt({525, 169}); }
   void ClickCopy() { ClickAt({405, 214}); }
+  // The record list's rows (41 high from y 110) and its step buttons above it.
+  void ClickStep(int row) { ClickAt({800, 110 + 41 * row + 20}); }
+  void ClickDeleteStep() { ClickAt({1280 - 123, 95}); }
+  void ClickMoveUp() { ClickAt({1280 - 103, 95}); }
+  void ClickMoveDown() { ClickAt({1280 - 83, 95}); }
   // The first row of the macro list.
   static constexpr platform::Point kFirstMacro{200, 96};
   void ClickRecordButton() { ClickAt({1280 - 250, 720 - 41}); }
@@ -231,6 +238,71 @@ TEST_F(MacroPageTest, RecordingThatCannotReadTheKeyboardDoesNotStartAndSaysWhy) 
   EXPECT_TRUE(page->Recording());
   EXPECT_TRUE(hook_->IsInstalled());
   ClickRecordButton();
+}
+
+TEST_F(MacroPageTest, TheStepButtonsMoveAndDeleteTheSelectedStepAndStoreTheOrder) {
+  ClickNew();
+  std::vector<MacroInfo> macros;
+  ASSERT_EQ(DataStore::Instance().GetAllMacros(macros), 1);
+  const int id = macros[0].macro_id;
+  ClickRecordButton();
+  Press('A', 30, true);
+  Wait(30);
+  Press('A', 30, false);
+  Wait(40);
+  Press('B', 48, true);
+  Wait(50);
+  Press('B', 48, false);
+  Headless().PumpUntilIdle();
+  ClickRecordButton();
+  ASSERT_EQ(StoredItems(id), (std::vector<std::string>{"2 65 30", "3 65 40", "2 66 50", "3 66 0"}));
+
+  struct Step {
+    const char* what;
+    int select;  // -1: keep the selection
+    std::function<void()> button;
+    std::vector<std::string> stored;
+    int selected;
+  };
+  const Step steps[] = {
+      {"B down moves up, with its delay",
+       2,
+       [this] { ClickMoveUp(); },
+       {"2 65 30", "2 66 50", "3 65 40", "3 66 0"},
+       1},
+      {"the first row does not move up",
+       0,
+       [this] { ClickMoveUp(); },
+       {"2 65 30", "2 66 50", "3 65 40", "3 66 0"},
+       0},
+      {"A down moves down",
+       -1,
+       [this] { ClickMoveDown(); },
+       {"2 66 50", "2 65 30", "3 65 40", "3 66 0"},
+       1},
+      {"the last row does not move down",
+       3,
+       [this] { ClickMoveDown(); },
+       {"2 66 50", "2 65 30", "3 65 40", "3 66 0"},
+       3},
+      {"the selected row goes",
+       1,
+       [this] { ClickDeleteStep(); },
+       {"2 66 50", "3 65 40", "3 66 0"},
+       1},
+      {"the last row goes; nothing is selected after it",
+       2,
+       [this] { ClickDeleteStep(); },
+       {"2 66 50", "3 65 40"},
+       -1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.select >= 0) ClickStep(step.select);
+    step.button();
+    EXPECT_EQ(StoredItems(id), step.stored);
+    EXPECT_EQ(records_->GetCurSel(), step.selected);
+  }
 }
 
 TEST_F(MacroPageTest, RecordingNeedsASelectedMacro) {
