@@ -17,6 +17,15 @@ using SteadyClock = std::chrono::steady_clock;
 void X11Desktop::SetUp() {
   if (!XvfbDisplay::Available()) std::exit(XvfbDisplay::kSkipCode);
   ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
+  for (const char* folder : {"config", "data", "run"})
+    std::filesystem::create_directories(scratch_.Path() / folder);
+  std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> X11Desktop::ProgramEnvironment() const {
+  return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
+          "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
+          "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
 }
 
 std::string X11Desktop::Xdotool(const std::vector<std::string>& arguments) {

@@ -40,6 +40,9 @@ class X11Desktop : public ::testing::Test {
       std::chrono::milliseconds timeout = kWindowWait);
   // Moves the pointer to (x, y) of the window and clicks a button there.
   void Click(const std::string& window, int x, int y, int button = 1);
+  // The environment of a program started on this display: its configuration, data and runtime
+  // folders (made by SetUp) are in the scratch folder.
+  std::vector<std::string> ProgramEnvironment() const;
 
   XvfbDisplay x_;
   ScratchFolder scratch_;

@@ -70,18 +70,7 @@ long long JsonNumber(const std::string& json, const std::string& field) {
 
 class LightPageOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    X11Desktop::SetUp();
-    for (const char* folder : {"config", "data", "run"})
-      std::filesystem::create_directories(scratch_.Path() / folder);
-    std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
-  }
-
-  std::vector<std::string> Environment() const {
-    return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
-            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
-            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
-  }
+  std::vector<std::string> Environment() const { return ProgramEnvironment(); }
 
   static std::filesystem::path ShotFile(const std::string& name) {
     return std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-lightpage-" + name + ".png");

@@ -45,18 +45,7 @@ bool IsRed(uint32_t argb) {
 
 class MacroPageOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    X11Desktop::SetUp();
-    for (const char* folder : {"config", "data", "run"})
-      std::filesystem::create_directories(scratch_.Path() / folder);
-    std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
-  }
-
-  std::vector<std::string> Environment() const {
-    return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
-            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
-            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
-  }
+  std::vector<std::string> Environment() const { return ProgramEnvironment(); }
 
   static std::filesystem::path ShotFile(const std::string& name) {
     return std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-macros-" + name + ".png");
@@ -92,7 +81,7 @@ class MacroPageOnX11 : public uitest::X11Desktop {
   // the first recording of the program says that keys are only watched; that box is answered.
   void StartRecording(const std::string& window) {
     ClickAt(window, kRecordX, kRecordY);
-    const std::string box = WaitForWindow({"--onlyvisible", "--name", "^MessageBox$"}, 5s);
+    const std::string box = WaitForWindow({"--onlyvisible", "--name", "^MessageBox$"}, 10s);
     if (!box.empty()) {
       Screenshot("root", ShotFile("keys-watched-screen"));
       ClickAt(box, kMessageOkX, kMessageOkY);
@@ -181,7 +170,18 @@ TEST_F(MacroPageOnX11, AMacroGivenToAKeyInTheCustomKeyDialogShowsOnItsTipUntilDe
   ASSERT_FALSE(dialog.empty()) << "no custom key dialog";
   std::this_thread::sleep_for(500ms);
   Screenshot("root", ShotFile("custom-key-dialog-screen"));
-  ClickAt(dialog, kApplyX, kApplyY);
+  // A click that comes before a busy machine has the dialog taking input is lost: Apply is
+  // clicked again until the dialog closes.
+  bool closed = false;
+  for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+    ClickAt(dialog, kApplyX, kApplyY);
+    closed = WaitUntil(
+        [&] {
+          return Xdotool({"search", "--onlyvisible", "--name", "^CustomKeyDlg$"}).empty();
+        },
+        5s);
+  }
+  ASSERT_TRUE(closed) << "Apply did not close the custom key dialog";
   std::string listing;
   const bool assigned = WaitUntil(
       [&] {

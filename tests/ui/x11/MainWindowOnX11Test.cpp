@@ -23,18 +23,7 @@ using namespace std::chrono_literals;
 
 class MainWindowOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    X11Desktop::SetUp();
-    for (const char* folder : {"config", "data", "run"})
-      std::filesystem::create_directories(scratch_.Path() / folder);
-    std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
-  }
-
-  std::vector<std::string> Environment() const {
-    return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
-            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
-            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
-  }
+  std::vector<std::string> Environment() const { return ProgramEnvironment(); }
 
   // Takes shots until `ready` holds for one (the window may still be drawing); each is kept in
   // the build folder under `name` for a person to look at.

@@ -54,21 +54,13 @@ std::string WithoutIds(const std::string& json) {
 
 class ProfileExchangeOnX11 : public uitest::X11Desktop {
  protected:
-  void SetUp() override {
-    X11Desktop::SetUp();
-    for (const char* folder : {"config", "data", "run"})
-      std::filesystem::create_directories(scratch_.Path() / folder);
-    std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
-  }
-
   // No desktop chooser: none is asked for, and no session bus would answer for the portal.
   std::vector<std::string> Environment() const {
-    return {x_.Environment(),
-            "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
-            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
-            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string(),
-            "KEYVANE_FILE_CHOOSER=none",
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (scratch_.Path() / "no-bus").string()};
+    std::vector<std::string> environment = ProgramEnvironment();
+    environment.push_back("KEYVANE_FILE_CHOOSER=none");
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" +
+                          (scratch_.Path() / "no-bus").string());
+    return environment;
   }
 
   ProgramResult Ctl(const std::vector<std::string>& arguments) {

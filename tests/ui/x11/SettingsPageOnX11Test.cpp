@@ -64,9 +64,6 @@ class SettingsPageOnX11 : public uitest::X11Desktop {
     X11Desktop::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(server_.Started()) << server_.Failure();
-    for (const char* folder : {"config", "data", "run"})
-      fs::create_directories(scratch_.Path() / folder);
-    fs::permissions(scratch_.Path() / "run", fs::perms::owner_all);
     // The program folder, copied by hard links, with its own config.xml.
     const fs::path bin = fs::path(KEYVANE_BINARY_DIR) / "bin";
     fs::create_directories(Program().parent_path());
@@ -84,11 +81,7 @@ class SettingsPageOnX11 : public uitest::X11Desktop {
 
   fs::path Program() const { return scratch_.Path() / "Key vane" / "program folder"; }
   fs::path Entry() const { return scratch_.Path() / "config" / "autostart" / "Keyvane.desktop"; }
-  std::vector<std::string> Environment() const {
-    return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
-            "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),
-            "XDG_RUNTIME_DIR=" + (scratch_.Path() / "run").string()};
-  }
+  std::vector<std::string> Environment() const { return ProgramEnvironment(); }
   ProgramResult Ctl(const std::vector<std::string>& arguments) {
     return RunProgram((Program() / "keyvanectl").string(), arguments, Environment());
   }
