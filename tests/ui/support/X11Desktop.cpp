@@ -22,6 +22,17 @@ void X11Desktop::SetUp() {
   std::filesystem::permissions(scratch_.Path() / "run", std::filesystem::perms::owner_all);
 }
 
+std::map<std::string, int> X11Desktop::Geometry(const std::string& window) {
+  std::map<std::string, int> values;
+  std::istringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos)
+      values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+  }
+  return values;
+}
+
 std::vector<std::string> X11Desktop::ProgramEnvironment() const {
   return {x_.Environment(), "XDG_CONFIG_HOME=" + (scratch_.Path() / "config").string(),
           "XDG_DATA_HOME=" + (scratch_.Path() / "data").string(),

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class X11Desktop : public ::testing::Test {
   // The environment of a program started on this display: its configuration, data and runtime
   // folders (made by SetUp) are in the scratch folder.
   std::vector<std::string> ProgramEnvironment() const;
+  // X, Y, WIDTH and HEIGHT of a window on the screen.
+  std::map<std::string, int> Geometry(const std::string& window);
 
   XvfbDisplay x_;
   ScratchFolder scratch_;

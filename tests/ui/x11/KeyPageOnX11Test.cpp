@@ -33,18 +33,6 @@ class KeyPageOnX11 : public uitest::X11Desktop {
   static std::filesystem::path ShotFile(const std::string& name) {
     return std::filesystem::path(KEYVANE_BINARY_DIR) / ("keyvane-test-keypage-" + name + ".png");
   }
-
-  // X, Y, WIDTH and HEIGHT of a window on the screen.
-  std::map<std::string, int> Geometry(const std::string& window) {
-    std::map<std::string, int> values;
-    std::istringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(lines, line);) {
-      const size_t equals = line.find('=');
-      if (equals != std::string::npos)
-        values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-    }
-    return values;
-  }
 };
 
 bool IsRed(uint32_t argb) {

@@ -85,18 +85,6 @@ class ProfileExchangeOnX11 : public uitest::X11Desktop {
     return shot && drawn(*shot) ? window : std::string();
   }
 
-  // X, Y, WIDTH and HEIGHT of a window on the screen.
-  std::map<std::string, int> Geometry(const std::string& window) {
-    std::map<std::string, int> values;
-    std::istringstream lines(Xdotool({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(lines, line);) {
-      const size_t equals = line.find('=');
-      if (equals != std::string::npos)
-        values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-    }
-    return values;
-  }
-
   // Replaces the path field's text by typing, and keeps a picture of the screen once the field
   // shows text where the path's end goes, on the field's plain background (the selection of the
   // text shown first covers the field's whole width). The field being edited is a window of its
