@@ -29,6 +29,7 @@
 #include "platform/fake/HeadlessWindows.h"
 #include "sim/SimulatedKeyboard.h"
 #include "tests/app/store/RawSqlite.h"
+#include "tests/support/AnswerMessageBox.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/MainWindowBackends.h"
 #include "tests/support/RunProgram.h"
@@ -354,23 +355,6 @@ class KeyAssignmentEditTest : public KeyAssignmentPageTest {
   }
   void Pick(int value) { ClickAt(CapCentre(value)); }
 
-  // Does `action`, which brings up a message box; the box is answered with `answer` (1 OK, 2
-  // cancel). False when no box came within `limit`.
-  template <class Action>
-  bool AnswerBox(Action action, int answer = 1,
-                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    std::atomic<bool> seen{false};
-    std::thread user([&] {
-      auto& windows = platform::Get<platform::Windows>();
-      platform::WindowId box = 0;
-      seen = WaitUntil([&] { return (box = windows.FindWindow(L"", L"MessageBox")) != 0; }, limit);
-      if (seen) windows.Post(box, platform::WM_CLOSE, static_cast<platform::WParam>(answer), 0);
-    });
-    action();
-    user.join();
-    return seen;
-  }
-
   // What `action` brought up: a message box, read and closed with OK, or the custom key dialog,
   // closed with Cancel, as a user would close them.
   struct Shown {
@@ -510,7 +494,7 @@ TEST_F(KeyAssignmentEditTest, TheKeyMenuDisablesAndGivesTheKeyBack) {
 }
 
 TEST_F(KeyAssignmentEditTest, TheFnKeyGetsItsMessageAndNoMenu) {
-  EXPECT_TRUE(AnswerBox([&] { ClickAt(Centre(KeyOnScreen(kFnKeyCode)), Button::Right); }));
+  EXPECT_TRUE(AnswerMessageBox([&] { ClickAt(Centre(KeyOnScreen(kFnKeyCode)), Button::Right); }));
   EXPECT_EQ(MenuWindow(), 0u);
   EXPECT_EQ(dialog_->selected_key, 0u);
   // A pick afterwards reaches no key.
@@ -542,9 +526,9 @@ TEST_F(KeyAssignmentEditTest, AtTheLimitPicksAndDisableAreRefusedButDefaultWorks
   mouse.macro_value = 99;  // outside the table: an empty tip
   ASSERT_GT(DataStore::Instance().SaveKeyAssignment(mouse), 0);
   ClickAt(Centre(KeyOnScreen(kA)));
-  EXPECT_TRUE(AnswerBox([&] { Pick(kB); })) << "no message at the limit";
+  EXPECT_TRUE(AnswerMessageBox([&] { Pick(kB); })) << "no message at the limit";
   EXPECT_EQ(Rows(profile).size(), 65u);
-  EXPECT_TRUE(AnswerBox([&] { ChooseFromKeyMenu(kA, kDisableEntry); }));
+  EXPECT_TRUE(AnswerMessageBox([&] { ChooseFromKeyMenu(kA, kDisableEntry); }));
   EXPECT_EQ(Rows(profile).size(), 65u);
 
   // Default still gives a key back, and then a pick fits again.
@@ -679,14 +663,14 @@ TEST_F(KeyAssignmentEditTest, TheLastProfileCannotBeDeletedAndCancelKeepsAProfil
   const auto click_delete = [&] {
     ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kDeleteProfileId)->GetRect()));
   };
-  EXPECT_TRUE(AnswerBox(click_delete, 2));
+  EXPECT_TRUE(AnswerMessageBox(click_delete, 2));
   EXPECT_EQ(list_->GetItemCount(), 3);
   for (int left = 3; left > 1; --left) {
     ClickAt(Centre(list_->EditRectFor(0)));
     std::thread worker([&] {
       if (WaitUntil([&] { return !dialog_->Worker().Jobs().Empty(); })) dialog_->Worker().Cycle();
     });
-    EXPECT_TRUE(AnswerBox(click_delete, 1));
+    EXPECT_TRUE(AnswerMessageBox(click_delete, 1));
     worker.join();
     ASSERT_EQ(list_->GetItemCount(), left - 1);
     // The first row deleted: the new first row is current.
@@ -694,7 +678,7 @@ TEST_F(KeyAssignmentEditTest, TheLastProfileCannotBeDeletedAndCancelKeepsAProfil
     EXPECT_EQ(Current(), static_cast<int>(list_->GetItemData(0)));
   }
   // One profile left: no question, nothing deleted.
-  EXPECT_FALSE(AnswerBox(click_delete, 1, std::chrono::seconds(1)));
+  EXPECT_FALSE(AnswerMessageBox(click_delete, 1, std::chrono::seconds(1)));
   EXPECT_EQ(list_->GetItemCount(), 1);
 }
 
@@ -711,7 +695,7 @@ TEST_F(KeyAssignmentEditTest, ARefusedRenameShowsTheStoredNameAgain) {
     ASSERT_TRUE(list_->IsEditing());
     const std::wstring stored = list_->GetItemText(0);
     const auto wait = c.refused ? std::chrono::seconds(10) : std::chrono::seconds(1);
-    EXPECT_EQ(AnswerBox([&] { list_->CommitEdit(); }, 1, wait), c.refused)
+    EXPECT_EQ(AnswerMessageBox([&] { list_->CommitEdit(); }, 1, wait), c.refused)
         << platform::ToUtf8(c.typed);
     Headless().PumpUntilIdle();
     std::vector<ProfileRecord> records;
@@ -759,7 +743,7 @@ TEST_F(KeyAssignmentEditTest, AnExportedProfileImportsAsANewCurrentProfileWithIt
   ASSERT_TRUE(std::filesystem::exists(file)) << "the export wrote no file";
 
   files->Choose(file);
-  EXPECT_TRUE(AnswerBox([&] {
+  EXPECT_TRUE(AnswerMessageBox([&] {
     ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kImportProfileId)->GetRect()));
   })) << "no message after the import";
   ASSERT_EQ(list_->GetItemCount(), 4);
@@ -779,7 +763,7 @@ TEST_F(KeyAssignmentEditTest, TheTwoHundredthProfileIsTheLast) {
     ASSERT_GT(DataStore::Instance().AddProfile(record), 0);
   }
   const int current = Current();
-  EXPECT_TRUE(AnswerBox([&] {
+  EXPECT_TRUE(AnswerMessageBox([&] {
     ClickAt(Centre(PageControl<LumoUI::MControl>(KeyAssignmentPage::kAddProfileId)->GetRect()));
   })) << "no message at 200 profiles";
   std::vector<ProfileRecord> records;

@@ -97,6 +97,17 @@ class MacroPageOnX11 : public uitest::X11Desktop {
     ClickAt(window, kRecordX, kRecordY);  // Stop
   }
 
+  // Waits for the started program's window, then makes "Macro 1" on its macro page.
+  void OpenWithANewMacro(const ChildProcess& program, std::string& window) {
+    ASSERT_TRUE(program.Started());
+    window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(2s);  // the first refresh shows the tabs
+    ClickAt(window, kMacroTabX, kMacroTabY);
+    ClickAt(window, kNewX, kNewY);
+    ASSERT_TRUE(ShownWith("\"name\": \"Macro 1\"")) << ShowMacro();
+  }
+
   // Waits until keyvanectl shows the macro holding `text`.
   bool ShownWith(const std::string& text) {
     return WaitUntil([&] { return ShowMacro().find(text) != std::string::npos; }, 20s);
@@ -105,14 +116,8 @@ class MacroPageOnX11 : public uitest::X11Desktop {
 
 TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) {
   ChildProcess program("Keyvane", {"--simulate"}, Environment());
-  ASSERT_TRUE(program.Started());
-  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
-  ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(2s);  // the first refresh shows the tabs
-
-  ClickAt(window, kMacroTabX, kMacroTabY);
-  ClickAt(window, kNewX, kNewY);
-  ASSERT_TRUE(ShownWith("\"name\": \"Macro 1\"")) << ShowMacro();
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenWithANewMacro(program, window));
   ClickAt(window, kRenameX, kRenameY);
   Retype("Combo");
   ASSERT_TRUE(ShownWith("\"name\": \"Combo\"")) << ShowMacro();
@@ -149,14 +154,8 @@ TEST_F(MacroPageOnX11, RecordingRealKeysFillsTheRecordListAndTheEditorStoresIt) 
 
 TEST_F(MacroPageOnX11, AMacroGivenToAKeyInTheCustomKeyDialogShowsOnItsTipUntilDeleted) {
   ChildProcess program("Keyvane", {"--simulate"}, Environment());
-  ASSERT_TRUE(program.Started());
-  const std::string window = WaitForWindow({"--onlyvisible", "--name", "^Keyvane$"});
-  ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(2s);  // the first refresh shows the tabs
-
-  ClickAt(window, kMacroTabX, kMacroTabY);
-  ClickAt(window, kNewX, kNewY);
-  ASSERT_TRUE(ShownWith("\"name\": \"Macro 1\"")) << ShowMacro();
+  std::string window;
+  ASSERT_NO_FATAL_FAILURE(OpenWithANewMacro(program, window));
   RecordB(window);
   ASSERT_TRUE(ShownWith("\"value\": 66")) << ShowMacro();
 
